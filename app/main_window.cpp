@@ -1,0 +1,249 @@
+#include <windows.h>
+#include <commctrl.h>
+#include <string.h>
+
+#include "app/about.h"
+#include "app/help.h"
+#include "app/main_window.h"
+#include "audit/catalogue.h"
+#include "audit/removal.h"
+#include "report/report.h"
+#include "res/resource.h"
+#include "sim/simulator.h"
+#include "support/identity.h"
+#include "support/paths.h"
+#include "support/settings.h"
+#include "support/window.h"
+
+HINSTANCE g_instance;
+char g_helpFilePath[1024];
+
+enum { DEFAULT_PANEL_WIDTH = 200, DEFAULT_USE_WIDTH = 100, DEFAULT_MOVE_METHOD = 1 };
+/* Widths beyond this are taken for damage in the settings file. */
+enum { MAX_COLUMN_WIDTH = 32767 };
+
+/* Called for each top-level window at start-up: a caption holding the product
+   name or the chooser's caption marks a running copy, which is brought to
+   the front. Returns 0 to stop the enumeration once one is found. */
+BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam)
+{
+    InstanceSearch *search = (InstanceSearch *)lParam;
+    char caption[128];
+    caption[0] = '\0';
+    GetWindowTextA(window, caption, sizeof(caption));
+
+    BOOL product = search->productName[0] != '\0' && strstr(caption, search->productName) != NULL;
+    if (product || strstr(caption, CHOOSER_CAPTION) != NULL) {
+        SetForegroundWindow(window);
+        search->found = 1;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* Appends " - FS2002" or " - FS2004" to text (room for 9 more characters)
+   and makes it the caption of window. */
+void SetMainTitle(HWND window, char *text, SimulatorKind kind)
+{
+    if (kind == SIM_FS2002)
+        lstrcatA(text, " - FS2002");
+    else if (kind == SIM_FS2004)
+        lstrcatA(text, " - FS2004");
+    SetWindowTextA(window, text);
+}
+
+/* Titles the window with the product name and the simulator. */
+static void ShowTitle(HWND window, SimulatorKind kind)
+{
+    ProgramIdentity identity;
+    char title[sizeof(identity.productName) + 16];
+    ReadProgramIdentity(&identity);
+    lstrcpynA(title, identity.productName, sizeof(title));
+    SetMainTitle(window, title, kind);
+}
+
+/* Reads a column width from the settings, falling back on the default when
+   the stored value is negative or absurd. */
+static int ReadColumnWidth(const char *key, int defaultWidth)
+{
+    int width = ReadSetting(SETTINGS_SECTION, key, defaultWidth);
+    if (width < 0 || width > MAX_COLUMN_WIDTH)
+        return defaultWidth;
+    return width;
+}
+
+/* Inserts one left-aligned column with its header text. */
+static void InsertListColumn(HWND listView, int index, const char *header, int width)
+{
+    LVCOLUMNA column;
+    ZeroMemory(&column, sizeof(column));
+    column.mask = LVCF_WIDTH | LVCF_TEXT;
+    column.fmt = 0;
+    column.cx = width;
+    column.pszText = (char *)header;
+    column.cchTextMax = lstrlenA(header);
+    SendMessageA(listView, LVM_INSERTCOLUMNA, index, (LPARAM)&column);
+}
+
+/* Appends a separator and the About button's caption to the system menu. */
+static void AddAboutToSystemMenu(HWND window)
+{
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (menu == NULL)
+        return;
+    char caption[32];
+    caption[0] = '\0';
+    GetDlgItemTextA(window, IDC_ABOUT, caption, sizeof(caption));
+    AppendMenuA(menu, MF_SEPARATOR, 0, NULL);
+    AppendMenuA(menu, MF_STRING, IDC_ABOUT, caption);
+}
+
+/* The main window's initialisation, in the order the start-up relies on:
+   the audit's sets first, the first scan before the kill option is set. */
+static INT_PTR OnMainInit(HWND window, SimulatorKind kind)
+{
+    CreateAuditSets();
+    HWND statusLine = GetDlgItem(window, IDC_STATUS);
+
+    HICON icon = LoadIconA(g_instance, MAKEINTRESOURCEA(IDI_VELMORA));
+    SetClassLongA(window, GCL_HICON, (LONG)(LONG_PTR)icon);
+    CenterWindow(window);
+    ShowTitle(window, kind);
+    AddAboutToSystemMenu(window);
+
+    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
+    InsertListColumn(listView, 0, "Panels", ReadColumnWidth("PanelColWidth", DEFAULT_PANEL_WIDTH));
+    InsertListColumn(listView, 1, "Use", ReadColumnWidth("UseColWidth", DEFAULT_USE_WIDTH));
+
+    RunAuditScan(listView, statusLine);
+
+    int moveMethod = ReadSetting(SETTINGS_SECTION, "MoveMethod", DEFAULT_MOVE_METHOD);
+    SendDlgItemMessageA(window, moveMethod == 0 ? IDC_ERASE : IDC_MOVE, BM_SETCHECK, BST_CHECKED, 0);
+    return FALSE;
+}
+
+/* Returns 0 when "Erase files" is on, else 1: the kill method. */
+static int SelectedKillMethod(HWND window)
+{
+    return SendDlgItemMessageA(window, IDC_ERASE, BM_GETCHECK, 0, 0) == BST_CHECKED ? 0 : 1;
+}
+
+/* Scan: choose the simulator again; a cancelled choice changes nothing. */
+static void OnScan(HWND window)
+{
+    SimulatorKind kind = ChooseSimulator(window);
+    if (kind == SIM_NONE)
+        return;
+    ShowTitle(window, kind);
+    RunAuditScan(GetDlgItem(window, IDC_GAUGE_LIST), GetDlgItem(window, IDC_STATUS));
+}
+
+/* Kill: remove the unused gauges by the chosen method, then scan again. */
+static void OnKill(HWND window)
+{
+    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
+    HWND statusLine = GetDlgItem(window, IDC_STATUS);
+    RemoveUnusedGauges(listView, statusLine, SelectedKillMethod(window));
+    RunAuditScan(listView, statusLine);
+}
+
+/* Close: write the settings, release the audit's sets, end with 2. */
+static void OnClose(HWND window)
+{
+    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
+    WriteSetting(SETTINGS_SECTION, "MoveMethod", SelectedKillMethod(window));
+    WriteSetting(SETTINGS_SECTION, "PanelColWidth", (int)SendMessageA(listView, LVM_GETCOLUMNWIDTH, 0, 0));
+    WriteSetting(SETTINGS_SECTION, "UseColWidth", (int)SendMessageA(listView, LVM_GETCOLUMNWIDTH, 1, 0));
+    DestroyAuditSets();
+    EndDialog(window, IDCANCEL);
+}
+
+static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDCANCEL:
+        OnClose(window);
+        return TRUE;
+    case IDHELP:
+        ShowHelpContext(window, HELP_MAIN);
+        return TRUE;
+    case IDC_SCAN:
+        OnScan(window);
+        return TRUE;
+    case IDC_KILL:
+        OnKill(window);
+        return TRUE;
+    case IDC_REPORT:
+        ShowReport(window);
+        return TRUE;
+    case IDC_ABOUT:
+        ShowAbout(window);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+/* Maps the control of a help request to its help context. */
+static DWORD HelpContextOf(int controlId)
+{
+    switch (controlId) {
+    case IDHELP:
+    case IDCANCEL:
+        return HELP_MAIN;
+    case IDC_ERASE:
+    case IDC_MOVE:
+        return HELP_KILL_OPTIONS;
+    }
+    return (DWORD)controlId;
+}
+
+INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnMainInit(window, (SimulatorKind)lParam);
+    case WM_COMMAND:
+        return OnMainCommand(window, wParam);
+    case WM_SYSCOMMAND:
+        if (wParam == IDC_ABOUT) {
+            ShowAbout(window);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_HELP:
+        ShowHelpContext(window, HelpContextOf(((HELPINFO *)lParam)->iCtrlId));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+/* Opens the main window modally for the chosen simulator. Returns its end
+   code (2 after a normal close), or -1 when it cannot be created. */
+INT_PTR OpenMainWindow(SimulatorKind kind)
+{
+    return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDialogProc, (LPARAM)kind);
+}
+
+/* The start-up sequence: identity, the single-instance rule, the help file's
+   path, the simulator choice and the main window. Returns the exit code. */
+int RunVelmora(HINSTANCE instance)
+{
+    InitCommonControls();
+
+    ProgramIdentity identity;
+    ReadProgramIdentity(&identity);
+    InstanceSearch search = { identity.productName, 0 };
+    EnumWindows(FindRunningInstance, (LPARAM)&search);
+    if (search.found == 1)
+        return 0;
+
+    ProgramDirectory(g_helpFilePath);
+    AppendBackslash(g_helpFilePath);
+    AppendText(g_helpFilePath, sizeof(g_helpFilePath), "velmora.chm");
+
+    g_instance = instance;
+    SimulatorKind kind = ChooseSimulator(NULL);
+    if (kind == SIM_NONE)
+        return 0;
+    return (int)OpenMainWindow(kind);
+}

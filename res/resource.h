@@ -1,0 +1,61 @@
+/* Resource and control identifiers, shared by velmora.rc and the code. */
+#ifndef VELMORA_RESOURCE_H
+#define VELMORA_RESOURCE_H
+
+/* Dialog templates */
+#define IDD_CHOOSER             101
+#define IDD_MAIN                105
+#define IDD_REPORT              106
+#define IDD_ABOUT               107
+
+/* Icons */
+#define IDI_VELMORA             103
+#define IDI_FOLDER_CLOSED       1200
+#define IDI_FOLDER_OPEN         1201
+#define IDI_PANEL_WINDOW        1202
+#define IDI_GAUGE               1203
+
+/* Controls that the code never addresses */
+#ifndef IDC_STATIC
+#define IDC_STATIC              (-1)
+#endif
+
+/* Standard buttons (IDOK 1, IDCANCEL 2 and IDHELP 9 come from winuser.h) */
+
+/* Chooser (101) */
+#define IDC_FS2002              1000
+#define IDC_FS2004              1001
+
+/* Main window (105) */
+#define IDC_GAUGE_LIST          1003
+#define IDC_SCAN                1004
+#define IDC_KILL                1005
+#define IDC_REPORT              1006
+#define IDC_ABOUT               1007
+#define IDC_ERASE               1009
+#define IDC_MOVE                1010
+#define IDC_STATUS              1013
+
+/* Report (106) */
+#define IDC_REPORT_TREE         1011
+#define IDC_FOUND_GAUGES        1012
+#define IDC_PANELS_LABEL        1014
+#define IDC_GAUGES_LABEL        1015
+
+/* About (107) */
+#define IDC_ABOUT_PRODUCT       1101
+#define IDC_ABOUT_VERSION       1102
+#define IDC_ABOUT_COPYRIGHT     1103
+#define IDC_ABOUT_WINDOWS       1104
+#define IDC_ABOUT_MEMORY        1105
+#define IDC_MY_URL              1106
+
+/* Help contexts in velmora.chm that are not a control's own id */
+#define HELP_CHOOSER            101
+#define HELP_MAIN               105
+#define HELP_KILL_OPTIONS       1009
+
+/* The application manifest */
+#define IDR_MANIFEST            1
+
+#endif

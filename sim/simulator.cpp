@@ -1,0 +1,148 @@
+#include <windows.h>
+
+#include "app/help.h"
+#include "app/main_window.h"
+#include "res/resource.h"
+#include "sim/simulator.h"
+#include "support/paths.h"
+#include "support/window.h"
+
+char g_simulatorRoot[1024];
+
+/* Reads the "EXE Path" of one simulator key into slot (1024 bytes). Returns
+   TRUE when the value is text that fits the slot. A value of another type,
+   or too long for the slot, counts as no install; data without its NUL is
+   ended where the data ends. */
+static BOOL ReadInstallPath(const char *keyName, char *slot, int slotSize)
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return FALSE;
+
+    char data[2048 + 1];
+    DWORD type = 0;
+    DWORD size = 2048;
+    LONG result = RegQueryValueExA(key, EXE_PATH_VALUE, NULL, &type, (BYTE *)data, &size);
+    RegCloseKey(key);
+
+    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
+        return FALSE;
+    if (size > 2048)
+        size = 2048;
+    data[size] = '\0';
+    if (lstrlenA(data) >= slotSize)
+        return FALSE;
+    lstrcpynA(slot, data, slotSize);
+    return TRUE;
+}
+
+/* Fills installs from the FS2002 and FS2004 registry keys, in that order. */
+void DetectSimulators(SimulatorInstalls *installs)
+{
+    static const char *const keys[2] = { FS2002_KEY, FS2004_KEY };
+    static const DWORD flags[2] = { INSTALL_FS2002, INSTALL_FS2004 };
+
+    ZeroMemory(installs, sizeof(*installs));
+    for (int i = 0; i < 2; i++) {
+        if (ReadInstallPath(keys[i], installs->installPath[i], sizeof(installs->installPath[i]))) {
+            installs->installFlags |= flags[i];
+            installs->installCount++;
+        }
+    }
+}
+
+/* Opens the chooser modally over owner. Returns 12, 13, 2 (Cancel) or -1. */
+INT_PTR ShowChooser(HWND owner)
+{
+    return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_CHOOSER), owner, ChooserDialogProc, 0);
+}
+
+/* Decides which simulator to audit: the only one installed, or the user's
+   pick when both are. Sets g_simulatorRoot and returns 12 or 13; returns -1
+   (after a message box when none is installed) and leaves g_simulatorRoot
+   as it was when none is chosen. */
+SimulatorKind ChooseSimulator(HWND owner)
+{
+    SimulatorInstalls installs;
+    DetectSimulators(&installs);
+
+    if (installs.installCount == 0) {
+        MessageBoxA(owner, "Flight Simulator is not installed on this machine", "Error", MB_ICONERROR);
+        return SIM_NONE;
+    }
+
+    int slot;
+    SimulatorKind kind;
+    if (installs.installCount == 1) {
+        slot = (installs.installFlags & INSTALL_FS2002) ? 0 : 1;
+        kind = slot == 0 ? SIM_FS2002 : SIM_FS2004;
+    } else {
+        INT_PTR choice = ShowChooser(owner);
+        if (choice == SIM_FS2002)
+            slot = 0;
+        else if (choice == SIM_FS2004)
+            slot = 1;
+        else
+            return SIM_NONE;
+        kind = (SimulatorKind)choice;
+    }
+    lstrcpynA(g_simulatorRoot, installs.installPath[slot], sizeof(g_simulatorRoot));
+    return kind;
+}
+
+/* Builds g_simulatorRoot, a '\' when it lacks one, and tail into out.
+   Returns out, or null when no folder is chosen (an empty root) or the path
+   does not fit: an empty root must never turn into the current folder. */
+char *SimulatorPath(char *out, int outSize, const char *tail)
+{
+    if (g_simulatorRoot[0] == '\0' || lstrlenA(g_simulatorRoot) + 1 + lstrlenA(tail) >= outSize)
+        return NULL;
+    lstrcpynA(out, g_simulatorRoot, outSize);
+    AppendBackslash(out);
+    AppendText(out, outSize, tail);
+    return out;
+}
+
+/* Handles the chooser's commands: a double-click on a radio button ends the
+   dialog at once; OK ends it with the selected simulator. */
+static INT_PTR OnChooserCommand(HWND window, WPARAM wParam)
+{
+    int id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_DOUBLECLICKED) {
+        if (id == IDC_FS2002 || id == IDC_FS2004) {
+            EndDialog(window, id == IDC_FS2002 ? SIM_FS2002 : SIM_FS2004);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    switch (id) {
+    case IDOK:
+        EndDialog(window, SendDlgItemMessageA(window, IDC_FS2002, BM_GETCHECK, 0, 0) == BST_CHECKED
+                              ? SIM_FS2002 : SIM_FS2004);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(window, IDCANCEL);
+        return TRUE;
+    case IDHELP:
+        ShowHelpContext(window, HELP_CHOOSER);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+INT_PTR CALLBACK ChooserDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        CenterWindow(window);
+        SendDlgItemMessageA(window, IDC_FS2002, BM_SETCHECK, BST_CHECKED, 0);
+        return FALSE;
+    case WM_COMMAND:
+        return OnChooserCommand(window, wParam);
+    case WM_HELP:
+        ShowHelpContext(window, HELP_CHOOSER);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,39 @@
+/* Finding the installed simulators in the registry and choosing one. */
+#ifndef VELMORA_SIMULATOR_H
+#define VELMORA_SIMULATOR_H
+
+#include <windows.h>
+
+/* SimulatorKind codes; also the chooser's end codes. */
+typedef int SimulatorKind;
+enum {
+    SIM_NONE = -1,
+    SIM_FS2002 = 12,
+    SIM_FS2004 = 13
+};
+
+enum {
+    INSTALL_FS2002 = 1,
+    INSTALL_FS2004 = 2
+};
+
+#define FS2002_KEY "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\8.0"
+#define FS2004_KEY "SOFTWARE\\Microsoft\\Microsoft Games\\Flight Simulator\\9.0"
+#define EXE_PATH_VALUE "EXE Path"
+
+struct SimulatorInstalls {
+    DWORD installFlags;
+    int installCount;
+    char installPath[2][1024];
+};
+
+/* The chosen simulator's install folder, as the registry gives it. */
+extern char g_simulatorRoot[1024];
+
+void DetectSimulators(SimulatorInstalls *installs);
+SimulatorKind ChooseSimulator(HWND owner);
+INT_PTR ShowChooser(HWND owner);
+INT_PTR CALLBACK ChooserDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+char *SimulatorPath(char *out, int outSize, const char *tail);
+
+#endif

@@ -1,0 +1,202 @@
+#include "support/paths.h"
+
+/* Adds a '\' to path unless it already ends in one; the buffer needs room for
+   one more character. A null or empty path is returned unchanged. */
+char *AppendBackslash(char *path)
+{
+    if (path == NULL || path[0] == '\0')
+        return path;
+    int length = lstrlenA(path);
+    if (path[length - 1] != '\\') {
+        path[length] = '\\';
+        path[length + 1] = '\0';
+    }
+    return path;
+}
+
+/* Removes one final '\' from path, if there is one. */
+char *StripBackslash(char *path)
+{
+    if (path == NULL || path[0] == '\0')
+        return path;
+    int length = lstrlenA(path);
+    if (path[length - 1] == '\\')
+        path[length - 1] = '\0';
+    return path;
+}
+
+/* Appends text to the NUL-terminated out (outSize bytes), cutting what does
+   not fit. Returns out. */
+char *AppendText(char *out, int outSize, const char *text)
+{
+    int length = lstrlenA(out);
+    if (length < outSize - 1)
+        lstrcpynA(out + length, text, outSize - length);
+    return out;
+}
+
+/* Copies count bytes of source into a part of partSize bytes, cut to fit. */
+static void CopyPart(char *part, int partSize, const char *source, int count)
+{
+    if (count > partSize - 1)
+        count = partSize - 1;
+    if (count < 0)
+        count = 0;
+    CopyMemory(part, source, count);
+    part[count] = '\0';
+}
+
+/* Splits path into drive, directory, file name and extension. A double-byte
+   character is stepped over whole, so its trail byte never counts as a
+   separator or a dot. */
+void SplitPath(const char *path, PathParts *parts)
+{
+    ZeroMemory(parts, sizeof(*parts));
+    const char *start = path;
+    if (path[0] != '\0' && path[1] == ':' && !IsDBCSLeadByte((BYTE)path[0])) {
+        CopyPart(parts->drive, sizeof(parts->drive), path, 2);
+        start = path + 2;
+    }
+
+    const char *lastSlash = NULL;
+    const char *lastDot = NULL;
+    for (const char *p = start; *p != '\0'; p++) {
+        if (IsDBCSLeadByte((BYTE)*p)) {
+            if (p[1] == '\0')
+                break;
+            p++;
+            continue;
+        }
+        if (*p == '\\' || *p == '/') {
+            lastSlash = p;
+            lastDot = NULL;
+        } else if (*p == '.') {
+            lastDot = p;
+        }
+    }
+
+    const char *nameStart = start;
+    if (lastSlash != NULL) {
+        CopyPart(parts->directory, sizeof(parts->directory), start, (int)(lastSlash + 1 - start));
+        nameStart = lastSlash + 1;
+    }
+    const char *end = nameStart + lstrlenA(nameStart);
+    if (lastDot != NULL) {
+        CopyPart(parts->fileName, sizeof(parts->fileName), nameStart, (int)(lastDot - nameStart));
+        CopyPart(parts->extension, sizeof(parts->extension), lastDot, (int)(end - lastDot));
+    } else {
+        CopyPart(parts->fileName, sizeof(parts->fileName), nameStart, (int)(end - nameStart));
+    }
+}
+
+/* Joins path parts into out (outSize bytes); a null part is left out. The
+   drive gets its ':', a directory its final '\' and an extension its '.'
+   when they lack them. Returns out. */
+char *JoinPath(char *out, int outSize, const char *drive, const char *directory,
+               const char *fileName, const char *extension)
+{
+    out[0] = '\0';
+    if (drive != NULL && drive[0] != '\0') {
+        char letter[3] = { drive[0], ':', '\0' };
+        AppendText(out, outSize, letter);
+    }
+    if (directory != NULL && directory[0] != '\0') {
+        AppendText(out, outSize, directory);
+        char last = directory[lstrlenA(directory) - 1];
+        if (last != '\\' && last != '/')
+            AppendText(out, outSize, "\\");
+    }
+    if (fileName != NULL)
+        AppendText(out, outSize, fileName);
+    if (extension != NULL && extension[0] != '\0') {
+        if (extension[0] != '.')
+            AppendText(out, outSize, ".");
+        AppendText(out, outSize, extension);
+    }
+    return out;
+}
+
+/* Reads the program's own full path into a 260-byte buffer. Returns FALSE
+   when it cannot be had or does not fit. */
+static BOOL ReadProgramPath(char *buffer, DWORD size)
+{
+    DWORD got = GetModuleFileNameA(NULL, buffer, size);
+    if (got == 0 || got >= size) {
+        buffer[0] = '\0';
+        return FALSE;
+    }
+    return TRUE;
+}
+
+/* Writes the program's folder with a final '\' into path (260 bytes), such
+   as C:\Tools\. Returns path; the empty text when the program's path cannot
+   be had or is longer than 259 characters. */
+char *ProgramDirectory(char *path)
+{
+    char module[MAX_PATH];
+    path[0] = '\0';
+    if (!ReadProgramPath(module, sizeof(module)))
+        return path;
+    PathParts parts;
+    SplitPath(module, &parts);
+    JoinPath(path, MAX_PATH - 1, parts.drive, parts.directory, NULL, NULL);
+    return AppendBackslash(path);
+}
+
+/* Writes the program's own path with its extension replaced by extension
+   into path (260 bytes): with ".ini" the settings file. Returns path; the
+   empty text when the program's path cannot be had. */
+char *PathBesideProgram(char *path, const char *extension)
+{
+    char module[MAX_PATH];
+    path[0] = '\0';
+    if (!ReadProgramPath(module, sizeof(module)))
+        return path;
+    PathParts parts;
+    SplitPath(module, &parts);
+    return JoinPath(path, MAX_PATH, parts.drive, parts.directory, parts.fileName, extension);
+}
+
+/* Cuts path in place to its drive and directory: C:\a\b gives C:\a\, a bare
+   name gives the empty text. Returns path. */
+char *ParentDirectory(char *path)
+{
+    PathParts parts;
+    SplitPath(path, &parts);
+    /* the parts are never longer than the path they came from */
+    return JoinPath(path, lstrlenA(path) + 2, parts.drive, parts.directory, NULL, NULL);
+}
+
+/* Returns 1 when path names an existing directory, else 0. */
+int IsDirectory(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
+}
+
+/* Makes the directory path and every missing parent, top down. Returns 1 when
+   it exists afterwards (a name of one or two characters, such as C:, counts
+   as existing), 0 on failure. Paths of more than 259 characters fail. */
+int CreateDirectoryPath(const char *path)
+{
+    char self[MAX_PATH];
+    char parent[MAX_PATH];
+    if (path == NULL || path[0] == '\0' || lstrlenA(path) >= (int)sizeof(self))
+        return 0;
+    lstrcpynA(self, path, sizeof(self));
+    StripBackslash(self);
+    lstrcpynA(parent, self, sizeof(parent));
+    ParentDirectory(parent);
+
+    if (lstrlenA(self) < 3)
+        return 1;
+    if (IsDirectory(self))
+        return 1;
+    if (lstrcmpA(self, parent) == 0)
+        return 1;
+    if (!CreateDirectoryPath(parent))
+        return 0;
+    if (!CreateDirectoryA(self, NULL))
+        return 0;
+    return 1;
+}

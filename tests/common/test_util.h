@@ -1,0 +1,22 @@
+/* Helpers shared by the tests: temporary folders and files, Wine paths. */
+#ifndef VELMORA_TEST_UTIL_H
+#define VELMORA_TEST_UTIL_H
+
+#include <windows.h>
+#include <string>
+
+/* A fresh, empty folder below the system's temporary folder, named after
+   tag; it is removed with everything in it by RemoveTree. */
+std::string MakeTempFolder(const std::string &tag);
+void RemoveTree(const std::string &path);
+/* Writes bytes to path, making missing folders; returns false on failure. */
+bool WriteFileBytes(const std::string &path, const std::string &bytes);
+/* Reads a whole file; empty when it cannot be read. */
+std::string ReadFileBytes(const std::string &path);
+bool FileExists(const std::string &path);
+/* Turns a Unix path (as the build passes it) into one that Wine opens. */
+std::string WindowsPathOf(const std::string &unixPath);
+/* The value of an environment variable, or empty. */
+std::string EnvironmentValue(const char *name);
+
+#endif
