@@ -1,9 +1,266 @@
 #include "support/string_set.h"
 
-/* Placeholder until the ordered set lands. */
+#include "support/memory.h"
+
+/* Working state of the one insertion, walk and clear that can run at a time;
+   shared by every set (the module is used from the one interface thread). */
+static StringSet *s_insertSet;
+static SetNode *s_insertNode;
+static void *s_insertFound;
+static BOOL s_insertGrew;
+
+static SetWalkCallback s_walkCallback;
+static void *s_walkContext;
+
+static SetReleaseCallback s_clearRelease;
+
+/* Returns the header in front of an item. */
+SetNode *SetNodeOf(void *item)
+{
+    return (SetNode *)((char *)item - sizeof(SetNode));
+}
+
+/* Returns the item (payload) behind a header. */
+void *SetItemOf(SetNode *node)
+{
+    return (char *)node + sizeof(SetNode);
+}
+
+/* Allocates an empty set under the given comparison; null when memory is
+   short. */
+StringSet *SetCreate(SetCompare compare)
+{
+    StringSet *set = (StringSet *)BlockAlloc(sizeof(StringSet));
+    if (set == NULL)
+        return NULL;
+    set->count = 0;
+    set->compare = compare;
+    set->root = NULL;
+    return set;
+}
+
+/* Allocates one zero-filled block holding a header and size bytes of
+   payload; returns the payload's address, or null when memory is short. */
+void *SetNewItem(DWORD size)
+{
+    if (size > 0xFFFFFFFFu - sizeof(SetNode))
+        return NULL;
+    SetNode *node = (SetNode *)BlockAlloc(sizeof(SetNode) + size);
+    if (node == NULL)
+        return NULL;
+    return SetItemOf(node);
+}
+
+/* Releases an item's whole block, header included. */
+void SetFreeItem(void *item)
+{
+    if (item == NULL)
+        return;
+    BlockFree(SetNodeOf(item));
+}
+
+/* The node's left subtree grew by one level: updates its balance, rotating
+   when it became two levels taller, and sets the grew flag accordingly. */
+static void LeftSideGrew(SetNode **link)
+{
+    SetNode *node = *link;
+    if (node->balance == 1) {
+        node->balance = 0;
+        return;                         /* grew stays set */
+    }
+    if (node->balance == 2) {
+        node->balance = 1;
+        s_insertGrew = FALSE;
+        return;
+    }
+    SetNode *a = node->left;
+    if (a->balance == 0) {
+        /* single rotation to the right */
+        node->left = a->right;
+        a->right = node;
+        node->balance = 1;
+        a->balance = 1;
+        *link = a;
+    } else {
+        /* double rotation: B, A's right child, rises to the top */
+        SetNode *b = a->right;
+        a->right = b->left;
+        b->left = a;
+        node->left = b->right;
+        b->right = node;
+        node->balance = (b->balance == 0) ? 2 : 1;
+        a->balance = (b->balance == 2) ? 0 : 1;
+        b->balance = 1;
+        *link = b;
+    }
+    s_insertGrew = FALSE;
+}
+
+/* Mirror image of LeftSideGrew for the right subtree. */
+static void RightSideGrew(SetNode **link)
+{
+    SetNode *node = *link;
+    if (node->balance == 1) {
+        node->balance = 2;
+        return;                         /* grew stays set */
+    }
+    if (node->balance == 0) {
+        node->balance = 1;
+        s_insertGrew = FALSE;
+        return;
+    }
+    SetNode *a = node->right;
+    if (a->balance == 2) {
+        /* single rotation to the left */
+        node->right = a->left;
+        a->left = node;
+        node->balance = 1;
+        a->balance = 1;
+        *link = a;
+    } else {
+        /* double rotation: B, A's left child, rises to the top */
+        SetNode *b = a->left;
+        a->left = b->right;
+        b->right = a;
+        node->right = b->left;
+        b->left = node;
+        node->balance = (b->balance == 2) ? 0 : 1;
+        a->balance = (b->balance == 0) ? 2 : 1;
+        b->balance = 1;
+        *link = b;
+    }
+    s_insertGrew = FALSE;
+}
+
+/* Inserts the pending node below link; on return the grew flag says whether
+   the subtree at link became one level taller. */
+static void InsertAt(SetNode **link)
+{
+    SetNode *node = *link;
+    if (node == NULL) {
+        s_insertNode->left = NULL;
+        s_insertNode->right = NULL;
+        s_insertNode->balance = 1;
+        *link = s_insertNode;
+        s_insertGrew = TRUE;
+        return;
+    }
+    int order = s_insertSet->compare(SetItemOf(node), SetItemOf(s_insertNode));
+    if (order == 0) {
+        s_insertFound = SetItemOf(node);
+        s_insertGrew = FALSE;
+        return;
+    }
+    if (order > 0) {
+        InsertAt(&node->left);
+        if (s_insertGrew)
+            LeftSideGrew(link);
+    } else {
+        InsertAt(&node->right);
+        if (s_insertGrew)
+            RightSideGrew(link);
+    }
+}
+
+/* Links item into set unless an equal item is there. Returns null when the
+   item was linked in (the set owns it now), else the item already present;
+   the set is then unchanged and item stays the caller's. */
+void *SetInsert(StringSet *set, void *item)
+{
+    s_insertSet = set;
+    s_insertNode = SetNodeOf(item);
+    s_insertFound = NULL;
+    s_insertGrew = FALSE;
+    InsertAt(&set->root);
+    if (s_insertFound != NULL)
+        return s_insertFound;
+    set->count++;
+    return NULL;
+}
+
+/* Returns the item that compares equal to key, or null. */
 void *SetFind(StringSet *set, const void *key)
 {
-    (void)set;
-    (void)key;
+    SetNode *node = set->root;
+    while (node != NULL) {
+        int order = set->compare(key, SetItemOf(node));
+        if (order == 0)
+            return SetItemOf(node);
+        node = (order > 0) ? node->right : node->left;
+    }
     return NULL;
+}
+
+static void WalkPreOrder(SetNode *node)
+{
+    if (node == NULL)
+        return;
+    s_walkCallback(s_walkContext, SetItemOf(node));
+    WalkPreOrder(node->left);
+    WalkPreOrder(node->right);
+}
+
+static void WalkInOrder(SetNode *node)
+{
+    if (node == NULL)
+        return;
+    WalkInOrder(node->left);
+    s_walkCallback(s_walkContext, SetItemOf(node));
+    WalkInOrder(node->right);
+}
+
+static void WalkPostOrder(SetNode *node)
+{
+    if (node == NULL)
+        return;
+    WalkPostOrder(node->left);
+    WalkPostOrder(node->right);
+    s_walkCallback(s_walkContext, SetItemOf(node));
+}
+
+/* Calls callback(context, item) for every item: order 0 pre-order, 1
+   in-order (ascending), 2 post-order; any other order visits nothing. */
+void SetWalk(StringSet *set, int order, SetWalkCallback callback, void *context)
+{
+    s_walkCallback = callback;
+    s_walkContext = context;
+    switch (order) {
+    case SET_PREORDER:
+        WalkPreOrder(set->root);
+        break;
+    case SET_INORDER:
+        WalkInOrder(set->root);
+        break;
+    case SET_POSTORDER:
+        WalkPostOrder(set->root);
+        break;
+    default:
+        break;
+    }
+}
+
+/* Releases a subtree in post-order, so no node is read after its release. */
+static void ClearSubtree(SetNode *node)
+{
+    if (node == NULL)
+        return;
+    ClearSubtree(node->left);
+    ClearSubtree(node->right);
+    s_clearRelease(SetItemOf(node));
+}
+
+/* Calls release(item) for every item in post-order, then empties the set,
+   which stays usable. */
+void SetClear(StringSet *set, SetReleaseCallback release)
+{
+    s_clearRelease = release;
+    ClearSubtree(set->root);
+    set->root = NULL;
+    set->count = 0;
+}
+
+/* The comparison of the program's name sets: lstrcmpA of two names. */
+int CompareNames(const void *a, const void *b)
+{
+    return lstrcmpA((const char *)a, (const char *)b);
 }
