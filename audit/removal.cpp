@@ -1,9 +1,220 @@
-#include "audit/removal.h"
+#include <windows.h>
+#include <commctrl.h>
+#include <shellapi.h>
 
-/* Placeholder until gauge removal lands. */
+#include "audit/catalogue.h"
+#include "audit/removal.h"
+#include "sim/simulator.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/string_set.h"
+
+/* Sets every field of list to zero or null and makes owner the window of
+   the shell operation (its confirmation and progress windows). */
+void ShellFileListInit(HWND owner, ShellFileList *list)
+{
+    ZeroMemory(list, sizeof(*list));
+    list->fileOp.hwnd = owner;
+}
+
+/* Gives the From list (which 0) or the To list (any other) a block of
+   exactly capacity bytes, keeping its content and its cursor's offset even
+   when the block moves. Returns the block's address, or null when no block
+   could be had; the list then keeps its old block, capacity and content. */
+char *ShellFileListGrow(int which, int capacity, ShellFileList *list)
+{
+    char **block = which == SHELL_LIST_FROM ? &list->fromBlock : &list->toBlock;
+    char **cursor = which == SHELL_LIST_FROM ? &list->fromCursor : &list->toCursor;
+    int *size = which == SHELL_LIST_FROM ? &list->fromCapacity : &list->toCapacity;
+    char *grown;
+
+    if (capacity <= 0)
+        return NULL;
+    if (*block == NULL) {
+        grown = (char *)BlockAlloc((DWORD)capacity);
+        if (grown == NULL)
+            return NULL;
+        grown[0] = '\0';
+        *cursor = grown;
+    } else {
+        int offset = (int)(*cursor - *block);
+        grown = (char *)BlockResize(*block, (DWORD)capacity);
+        if (grown == NULL)
+            return NULL;
+        *cursor = grown + offset;
+    }
+    *size = capacity;
+    *block = grown;
+    if (which == SHELL_LIST_FROM)
+        list->fileOp.pFrom = grown;
+    else
+        list->fileOp.pTo = grown;
+    return grown;
+}
+
+/* Appends path with its NUL to the From list (which 0) or the To list (any
+   other) and closes the list with one more NUL; the block grows to exactly
+   what the addition needs. Returns 1 when the path went in, 0 when no
+   block could be had for it: the path is left out and the list stays as it
+   was. */
+int ShellFileListAdd(int which, const char *path, ShellFileList *list)
+{
+    int length = lstrlenA(path);
+    int *used = which == SHELL_LIST_FROM ? &list->fromUsed : &list->toUsed;
+    int capacity = which == SHELL_LIST_FROM ? list->fromCapacity : list->toCapacity;
+    int needed = *used + length + 2;
+
+    if (needed > capacity && ShellFileListGrow(which, needed, list) == NULL)
+        return 0;
+    char **cursor = which == SHELL_LIST_FROM ? &list->fromCursor : &list->toCursor;
+    CopyMemory(*cursor, path, length + 1);
+    *cursor += length + 1;
+    *used += length + 1;
+    **cursor = '\0';
+    return 1;
+}
+
+/* Frees the record's blocks. The fields keep their values; the record is
+   not used afterwards. */
+void ShellFileListRelease(ShellFileList *list)
+{
+    if (list->toBlock != NULL)
+        BlockFree(list->toBlock);
+    if (list->fromBlock != NULL)
+        BlockFree(list->fromBlock);
+    if (list->extraBlock != NULL)
+        BlockFree(list->extraBlock);
+}
+
+/* Deletes every path of the From list to the Recycle Bin in one shell
+   operation, with the shell's own confirmation and messages. Returns the
+   result of SHFileOperationA (0 on success, also when the user declines:
+   only fileOp.fAnyOperationsAborted tells that). */
+int RecycleFiles(ShellFileList *list)
+{
+    list->fileOp.fAnyOperationsAborted = FALSE;
+    list->fileOp.wFunc = FO_DELETE;
+    list->fileOp.fFlags = FOF_ALLOWUNDO;   /* to the bin, never an outright delete */
+    return SHFileOperationA(&list->fileOp);
+}
+
+/* Builds folder (ending in '\'), name and ".gau" into out (outSize bytes).
+   Returns out, or null when the path does not fit: that gauge is skipped. */
+static char *GaugeFilePath(char *out, int outSize, const char *folder, const char *name)
+{
+    if (lstrlenA(folder) + lstrlenA(name) + 4 >= outSize)
+        return NULL;
+    lstrcpynA(out, folder, outSize);
+    AppendText(out, outSize, name);
+    AppendText(out, outSize, ".gau");
+    return out;
+}
+
+/* Shows "Erasing " or "Moving " (by method) and name in the status line. The
+   text has 128 bytes; a name too long for them is cut and ends in "...". */
+static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
+{
+    char status[128];
+    int length = lstrlenA(name);
+    if (method == KILL_ERASE) {
+        if (length <= 119)
+            wsprintfA(status, "Erasing %.119s", name);
+        else
+            wsprintfA(status, "Erasing %.116s...", name);
+    } else {
+        if (length <= 120)
+            wsprintfA(status, "Moving %.120s", name);
+        else
+            wsprintfA(status, "Moving %.117s...", name);
+    }
+    SetWindowTextA(statusLine, status);
+}
+
+/* Reads the text of row into text (256 bytes). Returns the gauge name as the
+   item holds it when the row is removable (its name is in the catalogue with
+   a use count of 0), else null. */
+static const char *RemovableName(HWND listView, int row, char *text, int textSize)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = textSize;
+    text[0] = '\0';
+    if (!SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) || item.pszText == NULL)
+        return NULL;
+    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, item.pszText);
+    if (record == NULL || record->useCount != 0)
+        return NULL;
+    return item.pszText;
+}
+
+/* Erase mode: gathers the removable rows' files into one path list and sends
+   the whole batch to the Recycle Bin in one shell operation; no shell call
+   when no path went in. */
+static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
+{
+    ShellFileList list;
+    char text[256];
+    char source[1024];
+    int added = 0;
+
+    ShellFileListInit(listView, &list);
+    for (int row = 0; row < rows; row++) {
+        const char *name = RemovableName(listView, row, text, sizeof(text));
+        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL)
+            continue;
+        ShowRemovalStatus(statusLine, KILL_ERASE, name);
+        if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
+            added = 1;
+    }
+    if (added)
+        RecycleFiles(&list);
+    ShellFileListRelease(&list);
+}
+
+/* Move mode: makes the folder "moved" beside the program (on every call,
+   whether or not anything moves), then moves each removable row's file into
+   it under the row's (lower-cased) name. MoveFileA never replaces a file, so
+   a gauge already in the moved folder stays where it is. */
+static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
+{
+    char moved[1024];
+    char source[1024];
+    char destination[1024];
+    char text[256];
+
+    ProgramDirectory(moved);
+    AppendText(moved, sizeof(moved), "moved");
+    CreateDirectoryPath(moved);
+    AppendBackslash(moved);
+    for (int row = 0; row < rows; row++) {
+        const char *name = RemovableName(listView, row, text, sizeof(text));
+        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL
+            || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
+            continue;
+        ShowRemovalStatus(statusLine, KILL_MOVE, name);
+        MoveFileA(source, destination);
+    }
+}
+
+/* Kill: removes every row of listView whose gauge has a use count of 0 in
+   the catalogue, erasing (method 0) or moving (method 1); any other method,
+   or no simulator folder, does nothing. The catalogue and the list are left
+   as they are: the scan that follows shows the result. */
 void RemoveUnusedGauges(HWND listView, HWND statusLine, int method)
 {
-    (void)listView;
-    (void)statusLine;
-    (void)method;
+    char gauges[1024];
+
+    if (method != KILL_ERASE && method != KILL_MOVE)
+        return;
+    int rows = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
+    if (SimulatorPath(gauges, sizeof(gauges), "gauges\\") == NULL)
+        return;
+    if (method == KILL_ERASE)
+        EraseUnusedGauges(listView, statusLine, rows, gauges);
+    else
+        MoveUnusedGauges(listView, statusLine, rows, gauges);
 }
