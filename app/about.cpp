@@ -1,8 +1,241 @@
-#include "app/about.h"
+#include <windows.h>
+#include <shellapi.h>
 
-/* Placeholder until the About box lands. */
+#include "app/about.h"
+#include "app/config.h"
+#include "app/main_window.h"
+#include "res/resource.h"
+#include "support/identity.h"
+#include "support/window.h"
+
+/* Runs the About box modally over owner; returns its end code, 1 or 2. */
 INT_PTR ShowAbout(HWND owner)
 {
-    (void)owner;
-    return 0;
+    return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), owner, AboutDialogProc, 0);
+}
+
+/* Inserts insert into text before the character at position (0 up to the
+   text's length) and returns text. The text's buffer must hold both strings
+   and the terminating zero. The tail, terminator included, moves first,
+   from its end, so that it is never overwritten before it has moved. */
+char *InsertText(const char *insert, char *text, int position)
+{
+    int k = lstrlenA(insert);
+    for (int i = lstrlenA(text); i >= position; i--)
+        text[i + k] = text[i];
+    for (int i = 0; i < k; i++)
+        text[position + i] = insert[i];
+    return text;
+}
+
+/* The separator that GetLocaleInfoA's answer gives: the first character of
+   the buffer when the call succeeded (result not 0), else ".". A separator
+   of two or more characters does not fit the two-character buffer, so the
+   call fails and it becomes "." too. */
+char SeparatorFromLocaleAnswer(int result, const char *buffer)
+{
+    if (result == 0)
+        return '.';
+    return buffer[0];
+}
+
+/* The system's thousands separator (the system's default locale, not the
+   user's), or "." when it cannot be had in one character. */
+char ThousandsSeparator(void)
+{
+    char buffer[2];
+    buffer[0] = '\0';
+    int result = GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_STHOUSAND, buffer, sizeof(buffer));
+    return SeparatorFromLocaleAnswer(result, buffer);
+}
+
+/* Writes the non-negative number into out (ABOUT_TEXT_SIZE bytes) in decimal
+   with separator between groups of three digits; returns out. A separator
+   of '\0' leaves the digits ungrouped. */
+char *FormatThousandsWith(char *out, int number, char separator)
+{
+    char separatorText[2];
+    separatorText[0] = separator;
+    separatorText[1] = '\0';
+    /* at most 10 digits and 3 separators: far within the buffer */
+    int n = wsprintfA(out, "%d", number);
+    while (n > 3) {
+        n -= 3;
+        InsertText(separatorText, out, n);
+    }
+    return out;
+}
+
+/* Writes the non-negative number into out (ABOUT_TEXT_SIZE bytes) grouped
+   by the system's thousands separator; returns out. */
+char *FormatThousands(char *out, int number)
+{
+    return FormatThousandsWith(out, number, ThousandsSeparator());
+}
+
+/* The version line for out (ABOUT_TEXT_SIZE bytes): "Version " and the file
+   version, cut to fit, with every comma turned into a point and the blanks
+   kept; returns out. */
+char *FormatVersionLine(char *out, const char *fileVersion)
+{
+    wsprintfA(out, "Version %.71s", fileVersion);
+    for (char *c = out; *c != '\0'; c++) {
+        if (*c == ',')
+            *c = '.';
+    }
+    return out;
+}
+
+/* The Windows line for out (ABOUT_TEXT_SIZE bytes) from a version record
+   that GetVersionExA filled, or NULL when the query failed; returns out.
+   The build number shows only its low 16 bits (the 9x systems keep the
+   version in the high ones). A record left zero reads as unknown too. */
+char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version)
+{
+    if (version == NULL || version->dwMajorVersion == 0) {
+        lstrcpynA(out, "Windows version unknown", ABOUT_TEXT_SIZE);
+        return out;
+    }
+    const char *format;
+    switch (version->dwPlatformId) {
+    case VER_PLATFORM_WIN32_WINDOWS:
+        format = "Windows v9.x ver. %d.%d (build %d)";
+        break;
+    case VER_PLATFORM_WIN32_NT:
+        format = "Windows NT ver. %d.%d (build %d)";
+        break;
+    default:
+        format = "MS Windows ver. %d.%d (build %d)";
+        break;
+    }
+    wsprintfA(out, format, (int)version->dwMajorVersion, (int)version->dwMinorVersion,
+              (int)(version->dwBuildNumber & 0xFFFF));
+    return out;
+}
+
+/* The memory line for out (ABOUT_TEXT_SIZE bytes): the available physical
+   memory in kilobytes, grouped by separator, and the percentage that is
+   free; returns out. A record that GlobalMemoryStatus left unfilled (its
+   length not set, no physical memory) reads as unknown. */
+char *FormatMemoryLine(char *out, const MEMORYSTATUS *status, char separator)
+{
+    if (status->dwLength != sizeof(MEMORYSTATUS) || status->dwTotalPhys == 0) {
+        lstrcpynA(out, "Available memory to Windows: unknown", ABOUT_TEXT_SIZE);
+        return out;
+    }
+    char number[ABOUT_TEXT_SIZE];
+    FormatThousandsWith(number, (int)(status->dwAvailPhys >> 10), separator);
+    wsprintfA(out, "Available memory to Windows: %.13s Kb (%d%%)", number,
+              100 - (int)status->dwMemoryLoad);
+    return out;
+}
+
+/* Whether address starts with prefix, letters compared without case. */
+static BOOL StartsWithIgnoringCase(const char *address, const char *prefix)
+{
+    for (; *prefix != '\0'; address++, prefix++) {
+        char a = *address;
+        if (a >= 'A' && a <= 'Z')
+            a = (char)(a - 'A' + 'a');
+        if (a != *prefix)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+/* Whether address may be handed to the shell: a web address ("http://" or
+   "https://", in any case) without control characters. Anything else could
+   make the shell run a program or open a file. */
+BOOL IsWebAddress(const char *address)
+{
+    if (address == NULL)
+        return FALSE;
+    if (!StartsWithIgnoringCase(address, "http://") && !StartsWithIgnoringCase(address, "https://"))
+        return FALSE;
+    for (const char *c = address; *c != '\0'; c++) {
+        unsigned char byte = (unsigned char)*c;
+        if (byte < 0x20 || byte == 0x7F)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+/* Asks the shell to open address in the user's browser, with dialog as
+   owner; returns TRUE when the address was handed to the shell, FALSE when
+   it is no web address. Whether a browser opened is not known here. */
+BOOL OpenMakerPage(HWND dialog, const char *address)
+{
+    if (!IsWebAddress(address))
+        return FALSE;
+    ShellExecuteA(dialog, "open", address, NULL, NULL, SW_SHOW);
+    return TRUE;
+}
+
+/* The box's opening: reads the identity, the memory and the version once
+   and shows them; returns FALSE, so that no control gets the focus. */
+static INT_PTR OnAboutInit(HWND dialog)
+{
+    ProgramIdentity identity;
+    ReadProgramIdentity(&identity);
+
+    MEMORYSTATUS memory;
+    ZeroMemory(&memory, sizeof(memory));
+    memory.dwLength = sizeof(memory);
+    GlobalMemoryStatus(&memory);
+
+    OSVERSIONINFOA version;
+    ZeroMemory(&version, sizeof(version));
+    version.dwOSVersionInfoSize = sizeof(version);
+    BOOL haveVersion = GetVersionExA(&version);
+
+    char line[ABOUT_TEXT_SIZE];
+    FormatVersionLine(line, identity.fileVersion);
+    SetDlgItemTextA(dialog, IDC_ABOUT_PRODUCT, identity.productName);
+    SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, line);
+    SetDlgItemTextA(dialog, IDC_ABOUT_COPYRIGHT, identity.legalCopyright);
+
+    char windowsLine[ABOUT_TEXT_SIZE];
+    FormatWindowsLine(windowsLine, haveVersion ? &version : NULL);
+    SetDlgItemTextA(dialog, IDC_ABOUT_WINDOWS, windowsLine);
+
+    FormatMemoryLine(line, &memory, ThousandsSeparator());
+    SetDlgItemTextA(dialog, IDC_ABOUT_MEMORY, line);
+
+    CenterWindow(dialog);
+    return FALSE;
+}
+
+/* One command of the box: OK ends it with 1, Cancel (Esc, the close box)
+   with 2, "&My Url >>" opens the maker's page and ends it with 1. Returns
+   TRUE for these, FALSE for any other. */
+static INT_PTR OnAboutCommand(HWND dialog, int command)
+{
+    switch (command) {
+    case IDOK:
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDC_MY_URL:
+        OpenMakerPage(dialog, MAKER_URL);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+/* The About box's dialog procedure. */
+INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnAboutInit(dialog);
+    case WM_COMMAND:
+        return OnAboutCommand(dialog, LOWORD(wParam));
+    default:
+        return FALSE;
+    }
 }
