@@ -1,8 +1,408 @@
 #include "report/report.h"
 
-/* Placeholder until the Report lands. */
+#include <string.h>
+
+#include "app/main_window.h"
+#include "res/resource.h"
+#include "sim/simulator.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/window.h"
+
+HIMAGELIST g_reportImages;
+int g_reportPanelCount;
+int g_reportAircraftCount;
+
+/* Buffer sizes of the walk. */
+enum {
+    FOLDER_PATH_SIZE = 2048,    /* folder and search paths of the aircraft walk */
+    GAUGE_PATTERN_SIZE = 1024,  /* the gauges folder's search pattern */
+    VALUE_SIZE = 80,            /* titles, window titles and gauge values */
+    PANEL_VALUE_SIZE = 16,      /* the variation's panel value */
+    LABEL_SIZE = 64             /* the two count labels */
+};
+
+#define WINDOW_TITLES_SECTION "Window Titles"
+
+/* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
+   after Esc or the close box. */
 INT_PTR ShowReport(HWND owner)
 {
-    (void)owner;
-    return 0;
+    return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_REPORT), owner, ReportDialogProc, 0);
+}
+
+/* Makes the name list that the profile reader left in list (REPORT_LIST_SIZE
+   bytes, count characters reported) end inside the block with an empty name.
+   A list that did not fit comes back cut in the middle of its last name: that
+   name is dropped rather than read as a different one. Returns the number of
+   characters of the whole names kept. */
+static DWORD EndNameList(char *list, DWORD count)
+{
+    if (count > REPORT_LIST_SIZE - 2)
+        count = REPORT_LIST_SIZE - 2;
+    DWORD start = 0;
+    while (start < count && list[start] != '\0') {
+        DWORD end = start;
+        while (end < count && list[end] != '\0')
+            end++;
+        if (end >= count)
+            break;              /* not ended within what was read: cut */
+        start = end + 1;
+    }
+    list[start] = '\0';
+    return start;
+}
+
+/* Reads into list (REPORT_LIST_SIZE bytes) the section names of the profile
+   file at path when section is null, else the key names of that section, in
+   file order. Returns the characters of the whole names read, 0 for none. */
+static DWORD ReadNameList(const char *section, char *list, const char *path)
+{
+    DWORD count = GetPrivateProfileStringA(section, NULL, NULL, list, REPORT_LIST_SIZE, path);
+    return EndNameList(list, count);
+}
+
+/* Reads the value of key in section of the profile file at path into value
+   (size bytes), "" when missing. Returns the number of characters read. */
+static DWORD ReadValue(const char *section, const char *key, char *value, DWORD size, const char *path)
+{
+    return GetPrivateProfileStringA(section, key, "", value, size, path);
+}
+
+/* The name after name in a list that ReadNameList ended. */
+static char *NextName(char *name)
+{
+    return name + lstrlenA(name) + 1;
+}
+
+/* Writes folder, a '\' unless it ends in one, and name into out (size
+   bytes). Returns out, or null when that does not fit: such a path is
+   skipped rather than cut into another one. */
+static char *FolderPath(char *out, int size, const char *folder, const char *name)
+{
+    if (lstrlenA(folder) + 1 + lstrlenA(name) >= size)
+        return NULL;
+    lstrcpynA(out, folder, size);
+    AppendBackslash(out);
+    AppendText(out, size, name);
+    return out;
+}
+
+/* Inserts an item with text (length characters) and the two images as the
+   last child of parent (null: top level). Returns the new item. */
+static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int length,
+                                  int image, int selectedImage)
+{
+    TVINSERTSTRUCTA insert;
+    ZeroMemory(&insert, sizeof(insert));
+    insert.hParent = parent;
+    insert.hInsertAfter = NULL;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = text;
+    insert.item.cchTextMax = length;
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = selectedImage;
+    return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+}
+
+/* Makes the tree's image list: the open folder, the closed folder, the gauge
+   and the panel window, at indices 0 to 3. Returns its handle. */
+HIMAGELIST CreateReportImages(void)
+{
+    static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    for (int i = 0; i < (int)(sizeof(icons) / sizeof(icons[0])); i++) {
+        HICON icon = (HICON)LoadImageA(g_instance, MAKEINTRESOURCEA(icons[i]), IMAGE_ICON,
+                                       16, 16, LR_LOADTRANSPARENT);
+        ImageList_ReplaceIcon(images, -1, icon);
+    }
+    return images;
+}
+
+/* Returns the width in logical units of text in the font selected into dc,
+   0 when it cannot be measured. */
+int TextWidth(HDC dc, const char *text)
+{
+    SIZE size;
+    if (!GetTextExtentPoint32A(dc, text, lstrlenA(text), &size))
+        return 0;
+    return size.cx;
+}
+
+/* Fills listBox with the simulator's gauge files, lower-cased, and widens its
+   horizontal extent to the widest name (plus the scroll bar allowance); the
+   extent only grows. */
+void FillFoundGauges(HWND listBox)
+{
+    HFONT font = (HFONT)SendMessageA(listBox, WM_GETFONT, 0, 0);
+    HDC dc = GetDC(listBox);
+    if (dc == NULL)
+        return;
+    char pattern[GAUGE_PATTERN_SIZE];
+    HGDIOBJ previous = NULL;
+    if (font != NULL)
+        previous = SelectObject(dc, font);
+    int allowance = GetSystemMetrics(SM_CYHSCROLL) - 2;
+    int extent = 0;
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = INVALID_HANDLE_VALUE;
+    if (SimulatorPath(pattern, sizeof(pattern), "gauges\\*.gau") != NULL)
+        search = FindFirstFileA(pattern, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            CharLowerA(found.cFileName);
+            SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)found.cFileName);
+            int width = TextWidth(dc, found.cFileName) + allowance;
+            if (width > extent) {
+                SendMessageA(listBox, LB_SETHORIZONTALEXTENT, width, 0);
+                extent = width;
+            }
+        } while (FindNextFileA(search, &found));
+        FindClose(search);
+    }
+
+    if (previous != NULL)
+        SelectObject(dc, previous);
+    ReleaseDC(listBox, dc);
+}
+
+/* Reads the section names of the aircraft.cfg at path and adds its
+   aircraft under parent. A file is skipped when no list block can be had. */
+static void ReportConfigFile(HWND tree, const char *path, HTREEITEM parent)
+{
+    char *sections = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    if (sections == NULL)
+        return;
+    ReadNameList(NULL, sections, path);
+    ReportAircraftFile(sections, path, tree, parent);
+    BlockFree(sections);
+}
+
+/* Walks folder depth first: every sub-folder is reported before the
+   folder's own aircraft.cfg, and every aircraft goes under parent. Paths
+   that do not fit the buffers are skipped. */
+void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
+{
+    char pattern[FOLDER_PATH_SIZE];
+    char path[FOLDER_PATH_SIZE];
+    WIN32_FIND_DATAA found;
+
+    if (FolderPath(pattern, sizeof(pattern), folder, "*.*") != NULL) {
+        HANDLE search = FindFirstFileA(pattern, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    continue;
+                if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
+                    continue;
+                if (FolderPath(path, sizeof(path), folder, found.cFileName) != NULL)
+                    ReportAircraftFolder(tree, path, parent);
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    }
+
+    if (FolderPath(pattern, sizeof(pattern), folder, "aircraft.cfg") == NULL)
+        return;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (FolderPath(path, sizeof(path), folder, found.cFileName) != NULL)
+            ReportConfigFile(tree, path, parent);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+/* Adds one aircraft item under parent for every titled section of the
+   aircraft.cfg at configPath whose name contains "fltsim.", with the windows
+   of the panel it names. sectionNames (a REPORT_LIST_SIZE block ended by an
+   empty name) is lower-cased in place. */
+void ReportAircraftFile(char *sectionNames, const char *configPath, HWND tree, HTREEITEM parent)
+{
+    char *listEnd = sectionNames + REPORT_LIST_SIZE;
+    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
+        CharLowerA(name);
+        if (strstr(name, "fltsim.") == NULL)
+            continue;
+        char title[VALUE_SIZE];
+        int titleLength = (int)ReadValue(name, "Title", title, sizeof(title), configPath);
+        if (title[0] == '\0')
+            continue;
+        HTREEITEM aircraft = InsertReportItem(tree, parent, title, titleLength,
+                                              REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
+        g_reportAircraftCount++;
+
+        char panel[PANEL_VALUE_SIZE];
+        ReadValue(name, "panel", panel, sizeof(panel), configPath);
+        char panelPath[REPORT_PANEL_PATH_SIZE];
+        if (PanelFilePath(configPath, panelPath, panel) != NULL)
+            ReportPanelWindows(panelPath, tree, aircraft);
+    }
+}
+
+/* Writes into out (REPORT_PANEL_PATH_SIZE bytes) the panel file that the
+   panel value selects beside the aircraft.cfg at configPath: its folder,
+   then PANEL or PANEL.<value> (at most 15 characters of it), then
+   \panel.cfg. Returns out, or null when the folder does not fit the path
+   parts or the result does not fit out: a cut path would name another file. */
+char *PanelFilePath(const char *configPath, char *out, const char *panel)
+{
+    PathParts parts;
+    SplitPath(configPath, &parts);
+    int partsLength = lstrlenA(parts.drive) + lstrlenA(parts.directory) +
+                      lstrlenA(parts.fileName) + lstrlenA(parts.extension);
+    if (partsLength != lstrlenA(configPath))
+        return NULL;
+    char panelFolder[32];
+    if (panel[0] != '\0')
+        wsprintfA(panelFolder, "PANEL.%.15s\\panel.cfg", panel);
+    else
+        lstrcpynA(panelFolder, "PANEL\\panel.cfg", sizeof(panelFolder));
+    if (lstrlenA(parts.drive) + lstrlenA(parts.directory) + lstrlenA(panelFolder) >= REPORT_PANEL_PATH_SIZE)
+        return NULL;
+    lstrcpynA(out, parts.drive, REPORT_PANEL_PATH_SIZE);
+    AppendText(out, REPORT_PANEL_PATH_SIZE, parts.directory);
+    AppendText(out, REPORT_PANEL_PATH_SIZE, panelFolder);
+    return out;
+}
+
+/* Adds under aircraft an item for every titled window of the panel file's
+   "Window Titles", with its gauges; every key of that section counts as a
+   panel, titled or not. */
+void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft)
+{
+    char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    if (keys == NULL)
+        return;
+    if (ReadNameList(WINDOW_TITLES_SECTION, keys, panelPath) == 0 || keys[0] == '\0') {
+        BlockFree(keys);
+        return;
+    }
+    char *listEnd = keys + REPORT_LIST_SIZE;
+    for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
+        char title[VALUE_SIZE];
+        int length = (int)ReadValue(WINDOW_TITLES_SECTION, key, title, sizeof(title), panelPath);
+        if (length > 0) {
+            HTREEITEM window = InsertReportItem(tree, aircraft, title, length,
+                                                REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
+            ReportWindowGauges(panelPath, key, tree, window);
+        }
+        g_reportPanelCount++;
+    }
+    BlockFree(keys);
+}
+
+/* Copies into text (VALUE_SIZE bytes) what a gauge entry's value shows: its
+   first comma-separated field, leading commas skipped, or the whole value
+   when it holds nothing but commas. Returns the copied length. */
+static int GaugeItemText(const char *value, int valueLength, char *text)
+{
+    const char *start = value;
+    while (*start == ',')
+        start++;
+    if (*start == '\0') {
+        lstrcpynA(text, value, VALUE_SIZE);
+        return valueLength;
+    }
+    const char *end = start;
+    while (*end != '\0' && *end != ',')
+        end++;
+    int length = (int)(end - start);
+    lstrcpynA(text, start, length + 1);
+    return length;
+}
+
+/* Adds under window an item for every gauge entry of section in the panel
+   file: every key whose lower-cased name contains "gauge" and whose value is
+   not empty. */
+void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window)
+{
+    char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    if (keys == NULL)
+        return;
+    if (ReadNameList(section, keys, panelPath) == 0 || keys[0] == '\0') {
+        BlockFree(keys);
+        return;
+    }
+    char *listEnd = keys + REPORT_LIST_SIZE;
+    for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
+        CharLowerA(key);
+        if (strstr(key, "gauge") == NULL)
+            continue;
+        char value[VALUE_SIZE];
+        int valueLength = (int)ReadValue(section, key, value, sizeof(value), panelPath);
+        if (valueLength <= 0)
+            continue;
+        char text[VALUE_SIZE];
+        int length = GaugeItemText(value, valueLength, text);
+        InsertReportItem(tree, window, text, length, REPORT_IMAGE_GAUGE, REPORT_IMAGE_GAUGE);
+    }
+    BlockFree(keys);
+}
+
+/* Writes "%d panels, %d aircrafts" and "%d gauges" into the two labels. */
+static void SetReportLabels(HWND window)
+{
+    char label[LABEL_SIZE];
+    wsprintfA(label, "%d panels, %d aircrafts", g_reportPanelCount, g_reportAircraftCount);
+    SetDlgItemTextA(window, IDC_PANELS_LABEL, label);
+    int gauges = (int)SendDlgItemMessageA(window, IDC_FOUND_GAUGES, LB_GETCOUNT, 0, 0);
+    wsprintfA(label, "%d gauges", gauges);
+    SetDlgItemTextA(window, IDC_GAUGES_LABEL, label);
+}
+
+/* Builds the whole Report: images, centring, the gauge files, the tree of
+   aircraft under "Planes" (expanded) and the labels. Returns FALSE: no
+   default focus. */
+static INT_PTR OnReportInit(HWND window)
+{
+    g_reportImages = CreateReportImages();
+    CenterWindow(window);
+    FillFoundGauges(GetDlgItem(window, IDC_FOUND_GAUGES));
+
+    char aircraftFolder[FOLDER_PATH_SIZE];
+    const char *folder = SimulatorPath(aircraftFolder, sizeof(aircraftFolder), "aircraft");
+    HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)g_reportImages);
+
+    g_reportPanelCount = 0;
+    g_reportAircraftCount = 0;
+    char rootText[] = "Planes";
+    HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText),
+                                      REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
+    if (folder != NULL)
+        ReportAircraftFolder(tree, folder, root);
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)root);
+
+    SetReportLabels(window);
+    return FALSE;
+}
+
+/* OK ends the Report with 1, Esc and the close box with 2; the image list
+   goes with it. Other commands are not handled. */
+static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
+{
+    int id = LOWORD(wParam);
+    if (id != IDOK && id != IDCANCEL)
+        return FALSE;
+    ImageList_Destroy(g_reportImages);
+    g_reportImages = NULL;
+    EndDialog(window, id == IDOK ? 1 : 2);
+    return TRUE;
+}
+
+/* The Report's dialog procedure. */
+INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    (void)lParam;
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnReportInit(window);
+    case WM_COMMAND:
+        return OnReportCommand(window, wParam);
+    default:
+        return FALSE;
+    }
 }

@@ -1,0 +1,215 @@
+/* The Report dialog itself: its template, its images, the found-gauges list
+   with its extent, the labels and the ways it closes. */
+#include <gtest/gtest.h>
+
+#include "report_harness.h"
+
+namespace {
+
+/* Reads a template's words and texts in order. */
+struct TemplateReader {
+    const BYTE *at;
+    WORD Word() { WORD w = *(const WORD *)at; at += 2; return w; }
+    DWORD Dword() { DWORD d = *(const DWORD *)at; at += 4; return d; }
+    /* a text, or "#<number>" for an ordinal */
+    std::string Text()
+    {
+        if (*(const WORD *)at == 0xFFFF) {
+            at += 2;
+            return "#" + std::to_string(Word());
+        }
+        std::string text;
+        for (WORD c = Word(); c != 0; c = Word())
+            text += (char)c;
+        return text;
+    }
+    void Align(const BYTE *base) { at = base + ((at - base + 3) & ~3); }
+};
+
+/* A class as a template names it, by atom or by text in any case, in upper
+   case: "#128" is BUTTON, "#130" STATIC, "#131" LISTBOX. */
+std::string ClassName(std::string name)
+{
+    if (name == "#128")
+        return "BUTTON";
+    if (name == "#130")
+        return "STATIC";
+    if (name == "#131")
+        return "LISTBOX";
+    CharUpperA(&name[0]);
+    return name;
+}
+
+/* The template as the resource holds it: the styles are the template's own,
+   before any control adjusts its window style. */
+TEST(ReportTemplate, ControlsHaveTheirClassesStylesAndPlaces)
+{
+    struct Case {
+        int id;
+        const char *className;
+        const char *text;
+        short x, y, width, height;
+        DWORD style;
+        DWORD exStyle;
+    };
+    const DWORD base = WS_CHILD | WS_VISIBLE;
+    const Case cases[] = {
+        { IDOK, "BUTTON", "OK", 137, 201, 50, 14, base | BS_DEFPUSHBUTTON | WS_TABSTOP, 0 },
+        { IDC_REPORT_TREE, "SYSTREEVIEW32", "", 7, 16, 169, 179,
+          base | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | TVS_INFOTIP |
+              TVS_FULLROWSELECT | WS_BORDER | WS_TABSTOP,
+          WS_EX_CLIENTEDGE },
+        { IDC_FOUND_GAUGES, "LISTBOX", "", 184, 16, 134, 179,
+          base | LBS_NOTIFY | LBS_SORT | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER |
+              WS_TABSTOP,
+          0 },
+        { IDC_PANELS_LABEL, "STATIC", "Panels list", 7, 7, 95, 8, base | SS_LEFT | WS_GROUP, 0 },
+        { IDC_GAUGES_LABEL, "STATIC", "Found gauges", 184, 7, 100, 8, base | SS_LEFT | WS_GROUP, 0 },
+    };
+
+    HRSRC found = FindResourceA(NULL, MAKEINTRESOURCEA(IDD_REPORT), (LPCSTR)RT_DIALOG);
+    ASSERT_NE((HRSRC)NULL, found);
+    const BYTE *start = (const BYTE *)LockResource(LoadResource(NULL, found));
+    TemplateReader reader = { start };
+    EXPECT_EQ(1, reader.Word());            /* extended template */
+    EXPECT_EQ(0xFFFF, reader.Word());
+    reader.Dword();                         /* help id */
+    EXPECT_EQ(0u, reader.Dword());          /* extended style */
+    EXPECT_EQ((DWORD)(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT), reader.Dword());
+    WORD count = reader.Word();
+    EXPECT_EQ(0, reader.Word());
+    EXPECT_EQ(0, reader.Word());
+    EXPECT_EQ(325, reader.Word());
+    EXPECT_EQ(222, reader.Word());
+    EXPECT_EQ("", reader.Text());           /* menu */
+    EXPECT_EQ("", reader.Text());           /* class */
+    EXPECT_EQ("Report", reader.Text());
+    EXPECT_EQ(8, reader.Word());
+    reader.Word();                          /* weight */
+    reader.Word();                          /* italic, character set */
+    EXPECT_EQ("MS Sans Serif", reader.Text());
+    ASSERT_EQ(5, count);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE("control " + std::to_string(c.id));
+        reader.Align(start);
+        reader.Dword();                     /* help id */
+        DWORD exStyle = reader.Dword();
+        DWORD style = reader.Dword();
+        short x = (short)reader.Word(), y = (short)reader.Word();
+        short width = (short)reader.Word(), height = (short)reader.Word();
+        EXPECT_EQ((DWORD)c.id, reader.Dword());
+        EXPECT_EQ(c.className, ClassName(reader.Text()));
+        EXPECT_EQ(c.text, reader.Text());
+        reader.at += reader.Word();         /* creation data */
+        EXPECT_EQ(c.style, style) << std::hex << "wanted " << c.style << " has " << style;
+        EXPECT_EQ(c.exStyle, exStyle);
+        EXPECT_EQ(c.x, x);
+        EXPECT_EQ(c.y, y);
+        EXPECT_EQ(c.width, width);
+        EXPECT_EQ(c.height, height);
+    }
+}
+
+TEST(ReportDialog, EndsWithOneForOkAndTwoForEscapeOrCloseBoxDestroyingTheImages)
+{
+    struct Case {
+        const char *name;
+        CloseAction action;
+        INT_PTR endCode;
+    };
+    const Case cases[] = {
+        { "OK", CLOSE_BY_OK, 1 },
+        { "Esc", CLOSE_BY_ESCAPE, 2 },
+        { "close box", CLOSE_BY_CLOSE_BOX, 2 },
+    };
+    FixtureSimulator sim("report-close");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportView view = OpenReport(sim.root, c.action);
+        ASSERT_TRUE(view.opened);
+        EXPECT_EQ(c.endCode, view.endCode);
+        ASSERT_NE((HIMAGELIST)NULL, view.images);
+        EXPECT_EQ(4, view.imageCount);
+        /* the list the tree used is gone, and nothing holds it any more */
+        EXPECT_EQ(0, ImageList_GetImageCount(view.images));
+        EXPECT_EQ((HIMAGELIST)NULL, g_reportImages);
+    }
+}
+
+TEST(ReportDialog, ImagesAreTheFourTreeIconsInTheirOrder)
+{
+    FixtureSimulator sim("report-images");
+    ReportView view = OpenReport(sim.root);
+    ASSERT_EQ(4, view.imageCount);
+    const int expected[4] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(expected[i], view.imageIcon[i]) << "image " << i;
+
+    int width = 0, height = 0;
+    HIMAGELIST images = CreateReportImages();
+    ImageList_GetIconSize(images, &width, &height);
+    EXPECT_EQ(16, width);
+    EXPECT_EQ(16, height);
+    EXPECT_EQ(4, ImageList_GetImageCount(images));
+    ImageList_Destroy(images);
+}
+
+TEST(ReportDialog, FoundGaugesAreLowerCasedSortedWithTheirExtension)
+{
+    FixtureSimulator sim("report-found");
+    /* the widest name sorts first, so a last-name-wins extent would differ */
+    sim.Write("gauges\\AAAA_Widest_Gauge_Name_Of_All.GAU", "");
+    sim.Write("gauges\\b.gau", "");
+    sim.Write("gauges\\Cessna.Gau", "");
+    sim.Write("gauges\\readme.txt", "");
+    sim.Write("gauges\\panel.cfg", "");
+    sim.Folder("gauges\\folder.gau");   /* the search takes it as it comes */
+
+    ReportView view = OpenReport(sim.root);
+    const std::vector<std::string> expected = {
+        "aaaa_widest_gauge_name_of_all.gau", "b.gau", "cessna.gau", "folder.gau",
+    };
+    EXPECT_EQ(expected, view.gauges);
+    EXPECT_EQ("4 gauges", view.gaugesLabel);
+    EXPECT_GT(view.expectedExtent, GetSystemMetrics(SM_CYHSCROLL));
+    EXPECT_EQ(view.expectedExtent, view.extent);
+    EXPECT_EQ("Planes [1/0]\n", view.outline);
+}
+
+TEST(ReportDialog, NoGaugesGiveAnEmptyListAndZeroExtent)
+{
+    struct Case {
+        const char *name;
+        bool makeFolder;
+    };
+    const Case cases[] = { { "no gauges folder", false }, { "empty gauges folder", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureSimulator sim("report-nogauges");
+        if (c.makeFolder)
+            sim.Write("gauges\\readme.txt", "");
+        ReportView view = OpenReport(sim.root);
+        EXPECT_TRUE(view.gauges.empty());
+        EXPECT_EQ(0, view.extent);
+        EXPECT_EQ("0 gauges", view.gaugesLabel);
+    }
+}
+
+TEST(ReportDialog, CountersStartAfreshAtEachOpening)
+{
+    FixtureSimulator sim("report-again");
+    sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+    sim.Write("aircraft\\c172\\panel\\panel.cfg", "[Window Titles]\r\nWindow00=Main\r\nWindow01=Radio\r\n");
+    sim.Write("gauges\\a.gau", "");
+    for (int opening = 1; opening <= 2; opening++) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        ReportView view = OpenReport(sim.root);
+        EXPECT_EQ("2 panels, 1 aircrafts", view.panelsLabel);
+        EXPECT_EQ("1 gauges", view.gaugesLabel);
+        EXPECT_EQ(2, g_reportPanelCount);
+        EXPECT_EQ(1, g_reportAircraftCount);
+    }
+}
+
+}  // namespace
