@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/memory.h"
+#include "support/string_set.h"
+
+namespace {
+
+/* Makes a set item holding the given name. */
+char *NewName(const std::string &name)
+{
+    char *item = (char *)SetNewItem((DWORD)name.size() + 1);
+    EXPECT_NE(nullptr, item);
+    lstrcpynA(item, name.c_str(), (int)name.size() + 1);
+    return item;
+}
+
+void Collect(void *context, void *item)
+{
+    ((std::vector<std::string> *)context)->push_back((const char *)item);
+}
+
+std::vector<std::string> Walk(StringSet *set, int order)
+{
+    std::vector<std::string> names;
+    SetWalk(set, order, Collect, &names);
+    return names;
+}
+
+std::string Joined(const std::vector<std::string> &names)
+{
+    std::string text;
+    for (const std::string &name : names)
+        text += (text.empty() ? "" : ",") + name;
+    return text;
+}
+
+const char *NameAt(SetNode *node)
+{
+    return node == nullptr ? "(null)" : (const char *)SetItemOf(node);
+}
+
+/* Height of a subtree; checks every node's balance code against the real
+   heights of its subtrees on the way and counts the nodes. */
+int CheckedHeight(SetNode *node, int *nodes, std::string *fault)
+{
+    if (node == nullptr)
+        return 0;
+    (*nodes)++;
+    int left = CheckedHeight(node->left, nodes, fault);
+    int right = CheckedHeight(node->right, nodes, fault);
+    int expected = left > right ? 0 : (left == right ? 1 : 2);
+    if (fault->empty() && (std::abs(left - right) > 1 || node->balance != expected)) {
+        char text[512];
+        snprintf(text, sizeof(text), "node %s: left height %d, right height %d, balance %d, expected %d",
+                 NameAt(node), left, right, node->balance, expected);
+        *fault = text;
+    }
+    return 1 + std::max(left, right);
+}
+
+void DestroySet(StringSet *set)
+{
+    SetClear(set, SetFreeItem);
+    BlockFree(set);
+}
+
+int g_released;
+std::vector<std::string> g_releasedNames;
+
+void CountingRelease(void *item)
+{
+    g_released++;
+    g_releasedNames.push_back((const char *)item);
+    SetFreeItem(item);
+}
+
+}  // namespace
+
+struct WalkCase {
+    const char *name;
+    const char *insertOrder;    /* one letter per item */
+    const char *root;
+    const char *preOrder;
+    const char *inOrder;
+    const char *postOrder;
+};
+
+/* Insertion orders whose resulting trees are known: the seven letters both
+   ways, and the two double rotations of three items. */
+TEST(StringSet, InsertionOrdersGiveTheBalancedTree)
+{
+    const WalkCase cases[] = {
+        { "ascending a..g", "abcdefg", "d", "d,b,a,c,f,e,g", "a,b,c,d,e,f,g", "a,c,b,e,g,f,d" },
+        { "descending g..a", "gfedcba", "d", "d,b,a,c,f,e,g", "a,b,c,d,e,f,g", "a,c,b,e,g,f,d" },
+        { "double rotation c,a,b", "cab", "b", "b,a,c", "a,b,c", "a,c,b" },
+        { "double rotation a,c,b", "acb", "b", "b,a,c", "a,b,c", "a,c,b" },
+        { "single item", "m", "m", "m", "m", "m" },
+    };
+    for (const WalkCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        StringSet *set = SetCreate(CompareNames);
+        ASSERT_NE(nullptr, set);
+        int inserted = 0;
+        for (const char *p = c.insertOrder; *p; p++) {
+            EXPECT_EQ(nullptr, SetInsert(set, NewName(std::string(1, *p)))) << "letter " << *p;
+            inserted++;
+            EXPECT_EQ(inserted, set->count);
+        }
+        EXPECT_STREQ(c.root, NameAt(set->root));
+        EXPECT_EQ(c.preOrder, Joined(Walk(set, SET_PREORDER)));
+        EXPECT_EQ(c.inOrder, Joined(Walk(set, SET_INORDER)));
+        EXPECT_EQ(c.postOrder, Joined(Walk(set, SET_POSTORDER)));
+        int nodes = 0;
+        std::string fault;
+        CheckedHeight(set->root, &nodes, &fault);
+        EXPECT_EQ("", fault);
+        EXPECT_EQ(set->count, nodes);
+        DestroySet(set);
+    }
+}
+
+TEST(StringSet, EqualItemReturnsThePresentOneAndChangesNothing)
+{
+    StringSet *set = SetCreate(CompareNames);
+    ASSERT_NE(nullptr, set);
+    char *present[3];
+    const char *names[] = { "b", "a", "c" };
+    for (int i = 0; i < 3; i++) {
+        present[i] = NewName(names[i]);
+        ASSERT_EQ(nullptr, SetInsert(set, present[i]));
+    }
+    std::string before = Joined(Walk(set, SET_PREORDER));
+    for (int i = 0; i < 3; i++) {
+        SCOPED_TRACE(names[i]);
+        char *twin = NewName(names[i]);
+        EXPECT_EQ(present[i], SetInsert(set, twin));
+        EXPECT_EQ(3, set->count);
+        EXPECT_EQ(before, Joined(Walk(set, SET_PREORDER)));
+        EXPECT_EQ(present[i], SetFind(set, twin));
+        SetFreeItem(twin);
+    }
+    EXPECT_EQ(nullptr, SetFind(set, "d"));
+    EXPECT_EQ(nullptr, SetFind(set, "A"));
+    DestroySet(set);
+}
+
+TEST(StringSet, EmptySetFindsAndVisitsNothing)
+{
+    StringSet *set = SetCreate(CompareNames);
+    ASSERT_NE(nullptr, set);
+    EXPECT_EQ(0, set->count);
+    EXPECT_EQ(nullptr, set->root);
+    EXPECT_EQ(nullptr, SetFind(set, "a"));
+    for (int order = 0; order < 3; order++)
+        EXPECT_TRUE(Walk(set, order).empty()) << "order " << order;
+    g_released = 0;
+    SetClear(set, CountingRelease);
+    EXPECT_EQ(0, g_released);
+    DestroySet(set);
+}
+
+TEST(StringSet, UnknownWalkOrderVisitsNothing)
+{
+    StringSet *set = SetCreate(CompareNames);
+    ASSERT_NE(nullptr, set);
+    for (const char *name : { "b", "a", "c" })
+        ASSERT_EQ(nullptr, SetInsert(set, NewName(name)));
+    for (int order : { 3, -1, 100 })
+        EXPECT_TRUE(Walk(set, order).empty()) << "order " << order;
+    EXPECT_EQ(3u, Walk(set, SET_INORDER).size());
+    DestroySet(set);
+}
+
+TEST(StringSet, ClearReleasesEveryItemInPostOrderAndSetIsReusable)
+{
+    StringSet *set = SetCreate(CompareNames);
+    ASSERT_NE(nullptr, set);
+    for (const char *p = "abcdefg"; *p; p++)
+        ASSERT_EQ(nullptr, SetInsert(set, NewName(std::string(1, *p))));
+    std::vector<std::string> postOrder = Walk(set, SET_POSTORDER);
+
+    g_released = 0;
+    g_releasedNames.clear();
+    SetClear(set, CountingRelease);
+    EXPECT_EQ(7, g_released);
+    EXPECT_EQ(Joined(postOrder), Joined(g_releasedNames));
+    EXPECT_EQ(0, set->count);
+    EXPECT_EQ(nullptr, set->root);
+    EXPECT_EQ(nullptr, SetFind(set, "d"));
+
+    /* refilled after clearing, the set behaves as a fresh one */
+    for (const char *p = "cab"; *p; p++)
+        EXPECT_EQ(nullptr, SetInsert(set, NewName(std::string(1, *p)))) << "letter " << *p;
+    EXPECT_EQ(3, set->count);
+    EXPECT_STREQ("b", NameAt(set->root));
+    EXPECT_EQ("a,b,c", Joined(Walk(set, SET_INORDER)));
+    ASSERT_NE(nullptr, SetFind(set, "a"));
+    g_released = 0;
+    SetClear(set, CountingRelease);
+    EXPECT_EQ(3, g_released);
+    DestroySet(set);
+}
+
+TEST(StringSet, NewItemIsZeroFilledWithHeaderInFront)
+{
+    char *item = (char *)SetNewItem(300);
+    ASSERT_NE(nullptr, item);
+    int nonZero = 0;
+    for (int i = 0; i < 300; i++)
+        nonZero += item[i] != 0;
+    EXPECT_EQ(0, nonZero);
+    EXPECT_EQ((void *)(item - sizeof(SetNode)), (void *)SetNodeOf(item));
+    EXPECT_EQ((void *)item, SetItemOf(SetNodeOf(item)));
+    /* one block holds header and payload */
+    EXPECT_GE(GlobalSize(GlobalHandle(SetNodeOf(item))), sizeof(SetNode) + 300);
+    SetFreeItem(item);
+}
+
+/* Thousands of names in a fixed pseudo-random order, with repeats: after
+   every insertion the tree must hold exactly the names given so far, in
+   ascending order, with true balance codes and a height within the AVL
+   bound. */
+TEST(StringSet, RandomInsertionsKeepOrderBalanceAndHeight)
+{
+    std::mt19937 random(20041);
+    StringSet *set = SetCreate(CompareNames);
+    ASSERT_NE(nullptr, set);
+    std::vector<std::string> expected;
+    std::set<std::string> present;
+    for (int step = 0; step < 6000; step++) {
+        char name[16];
+        snprintf(name, sizeof(name), "g%05u", (unsigned)(random() % 5000));
+        char *item = NewName(name);
+        void *found = SetInsert(set, item);
+        bool isNew = present.insert(name).second;
+        if (isNew) {
+            ASSERT_EQ(nullptr, found) << "step " << step << " name " << name;
+            expected.insert(std::lower_bound(expected.begin(), expected.end(), name), name);
+        } else {
+            ASSERT_NE(nullptr, found) << "step " << step << " name " << name;
+            ASSERT_STREQ(name, (const char *)found) << "step " << step;
+            SetFreeItem(item);
+        }
+        ASSERT_EQ((int)expected.size(), set->count) << "step " << step;
+
+        std::vector<std::string> inOrder = Walk(set, SET_INORDER);
+        ASSERT_EQ(expected, inOrder) << "step " << step << " name " << name;
+        int nodes = 0;
+        std::string fault;
+        int height = CheckedHeight(set->root, &nodes, &fault);
+        ASSERT_EQ("", fault) << "step " << step << " name " << name;
+        ASSERT_EQ(set->count, nodes) << "step " << step;
+        double bound = 1.44 * std::log2((double)nodes + 2.0);
+        ASSERT_LE((double)height, bound) << "step " << step << " nodes " << nodes;
+    }
+    for (const std::string &name : expected)
+        ASSERT_NE(nullptr, SetFind(set, name.c_str())) << name;
+    EXPECT_EQ(nullptr, SetFind(set, "h"));
+    g_released = 0;
+    SetClear(set, CountingRelease);
+    EXPECT_EQ((int)expected.size(), g_released);
+    DestroySet(set);
+}
+
+/* The names compare by the locale's order, case-sensitively, not by bytes. */
+TEST(StringSet, CompareNamesFollowsTheLocale)
+{
+    struct { const char *a; const char *b; int sign; } cases[] = {
+        { "abc", "abc", 0 },
+        { "a", "b", -1 },
+        { "b", "a", 1 },
+        { "a", "B", -1 },     /* byte order would put "B" first */
+        { "abc", "ABC", -1 },
+        { "", "a", -1 },
+    };
+    for (const auto &c : cases) {
+        int result = CompareNames(c.a, c.b);
+        int sign = result < 0 ? -1 : (result > 0 ? 1 : 0);
+        EXPECT_EQ(c.sign, sign) << "case \"" << c.a << "\" vs \"" << c.b << "\" gave " << result;
+    }
+}
