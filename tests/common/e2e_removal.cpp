@@ -1,0 +1,141 @@
+#include "common/e2e_removal.h"
+
+#include "common/test_util.h"
+
+struct DialogSearch {
+    ShellAnswerer *answerer;
+    HWND found;
+};
+
+static BOOL CALLBACK FindAnswerableDialog(HWND window, LPARAM context)
+{
+    DialogSearch *search = (DialogSearch *)context;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId != search->answerer->processId || window == search->answerer->ignore
+        || !IsWindowVisible(window))
+        return TRUE;
+    char className[64];
+    GetClassNameA(window, className, sizeof(className));
+    if (lstrcmpA(className, "#32770") != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+static DWORD WINAPI AnswerDialogs(void *parameter)
+{
+    ShellAnswerer *answerer = (ShellAnswerer *)parameter;
+    while (!answerer->stop) {
+        DialogSearch search = { answerer, NULL };
+        EnumWindows(FindAnswerableDialog, (LPARAM)&search);
+        if (search.found == NULL) {
+            Sleep(20);
+            continue;
+        }
+        GetWindowTextA(search.found, answerer->lastCaption, sizeof(answerer->lastCaption));
+        HWND button = GetDlgItem(search.found, answerer->button);
+        if (button != NULL)
+            SendMessageA(button, BM_CLICK, 0, 0);
+        else
+            PostMessageA(search.found, WM_COMMAND, answerer->button, 0);
+        InterlockedIncrement(&answerer->answered);
+        while (IsWindow(search.found) && IsWindowVisible(search.found) && !answerer->stop)
+            Sleep(20);
+    }
+    return 0;
+}
+
+void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button)
+{
+    ZeroMemory(answerer, sizeof(*answerer));
+    answerer->processId = processId;
+    answerer->ignore = ignore;
+    answerer->button = button;
+    answerer->thread = CreateThread(NULL, 0, AnswerDialogs, answerer, 0, NULL);
+}
+
+int StopShellAnswerer(ShellAnswerer *answerer)
+{
+    InterlockedExchange(&answerer->stop, 1);
+    WaitForSingleObject(answerer->thread, INFINITE);
+    CloseHandle(answerer->thread);
+    return (int)answerer->answered;
+}
+
+std::string TrashFolder()
+{
+    std::string data = EnvironmentValue("XDG_DATA_HOME");
+    if (data.empty())
+        data = EnvironmentValue("VELMORA_BUILD") + "/xdg-data";
+    return WindowsPathOf(data) + "\\Trash";
+}
+
+static std::string Lower(std::string text)
+{
+    for (char &c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = (char)(c - 'A' + 'a');
+    return text;
+}
+
+/* The last count parts of a path, joined by '/', lower-cased. */
+static std::string PathTail(const std::string &path, int count)
+{
+    size_t start = path.size();
+    for (int i = 0; i < count && start != std::string::npos && start > 0; i++)
+        start = path.find_last_of("\\/", start - 1);
+    std::string tail = start == std::string::npos ? path : path.substr(start + 1);
+    for (char &c : tail)
+        if (c == '\\')
+            c = '/';
+    return Lower(tail);
+}
+
+/* Walks the trash records of originalPath; with forget set, removes each
+   with its file, else reads the first whose file is there into content.
+   Returns true when such a file was found. */
+static bool WalkTrashed(const std::string &originalPath, bool forget, std::string *content)
+{
+    const std::string trash = TrashFolder();
+    const std::string wanted = PathTail(originalPath, 3);
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((trash + "\\info\\*.trashinfo").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return false;
+    bool result = false;
+    do {
+        std::string infoPath = trash + "\\info\\" + found.cFileName;
+        std::string info = ReadFileBytes(infoPath);
+        size_t at = info.find("Path=");
+        if (at == std::string::npos)
+            continue;
+        size_t end = info.find_first_of("\r\n", at);
+        std::string path = info.substr(at + 5, end == std::string::npos ? std::string::npos : end - at - 5);
+        if (PathTail(path, 3) != wanted)
+            continue;
+        std::string name = found.cFileName;
+        std::string file = trash + "\\files\\" + name.substr(0, name.size() - 10);
+        if (forget) {
+            DeleteFileA(file.c_str());
+            DeleteFileA(infoPath.c_str());
+        } else if (FileExists(file)) {
+            *content = ReadFileBytes(file);
+            result = true;
+            break;
+        }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return result;
+}
+
+bool TrashedFile(const std::string &originalPath, std::string *content)
+{
+    return WalkTrashed(originalPath, false, content);
+}
+
+void ForgetTrashed(const std::string &originalPath)
+{
+    std::string unused;
+    WalkTrashed(originalPath, true, &unused);
+}

@@ -1,0 +1,34 @@
+/* Helpers for the Kill tests: answering the shell's confirmation dialogs
+   from a thread of the test, and finding files in Wine's trash. */
+#ifndef VELMORA_E2E_REMOVAL_H
+#define VELMORA_E2E_REMOVAL_H
+
+#include <windows.h>
+#include <string>
+
+/* Watches the top-level windows of one process and answers every dialog box
+   (class #32770) but the one to ignore by clicking button (IDYES or IDNO). */
+struct ShellAnswerer {
+    DWORD processId;
+    HWND ignore;
+    int button;
+    volatile LONG stop;
+    volatile LONG answered;
+    char lastCaption[256];
+    HANDLE thread;
+};
+
+void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button);
+/* Stops the watching; returns how many dialogs were answered. */
+int StopShellAnswerer(ShellAnswerer *answerer);
+
+/* Wine's trash folder of this test run (Windows path of XDG_DATA_HOME/Trash). */
+std::string TrashFolder();
+/* Finds the file that was at originalPath (a Windows path) in the trash by its
+   .trashinfo record; on success stores its content and returns true. */
+bool TrashedFile(const std::string &originalPath, std::string *content);
+/* Removes from the trash whatever an earlier run left there from
+   originalPath, so that TrashedFile finds only what this run put there. */
+void ForgetTrashed(const std::string &originalPath);
+
+#endif
