@@ -1,0 +1,483 @@
+/* The About box built from its template in this process: the layout, what
+   the opening shows, the end codes, and the maker's page reaching the shell.
+   The shell's "open" command for web addresses is pointed at a recorder
+   program beside this test while a test needs it, so no browser starts. */
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include "app/about.h"
+#include "app/config.h"
+#include "app/main_window.h"
+#include "common/test_util.h"
+#include "res/resource.h"
+
+namespace {
+
+class AboutDialog : public ::testing::Test {
+protected:
+    void SetUp() override { g_instance = GetModuleHandleA(NULL); }
+};
+
+/* Keeps the template's initial texts: the controls as the template made them. */
+INT_PTR CALLBACK TemplateOnly(HWND, UINT message, WPARAM, LPARAM)
+{
+    return message == WM_INITDIALOG;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[512];
+    text[0] = '\0';
+    GetWindowTextA(window, text, sizeof(text));
+    return text;
+}
+
+std::string ProgramFolder()
+{
+    char path[MAX_PATH];
+    GetModuleFileNameA(NULL, path, sizeof(path));
+    std::string folder = path;
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+/* The LegalCopyright value of the resource script. */
+std::string CopyrightOfResourceScript()
+{
+    std::string script = ReadFileBytes(WindowsPathOf(EnvironmentValue("VELMORA_SOURCE") + "/res/velmora.rc"));
+    const std::string key = "VALUE \"LegalCopyright\", \"";
+    size_t start = script.find(key);
+    if (start == std::string::npos)
+        return std::string();
+    start += key.size();
+    return script.substr(start, script.find('"', start) - start);
+}
+
+/* Whether text is "Available memory to Windows: N Kb (P%)" with N grouped
+   by separator in threes and P from 0 to 100. */
+::testing::AssertionResult IsMemoryLine(const std::string &text, char separator)
+{
+    const std::string head = "Available memory to Windows: ";
+    if (text.compare(0, head.size(), head) != 0)
+        return ::testing::AssertionFailure() << "no memory line: \"" << text << "\"";
+    size_t kb = text.find(" Kb (", head.size());
+    if (kb == std::string::npos || text.size() < kb + 7 || text.compare(text.size() - 2, 2, "%)") != 0)
+        return ::testing::AssertionFailure() << "no \" Kb (P%)\" in \"" << text << "\"";
+    std::string number = text.substr(head.size(), kb - head.size());
+    int digitsInGroup = 0, groups = 1;
+    for (size_t i = 0; i < number.size(); i++) {
+        if (number[i] == separator && separator != '\0' && i > 0 && digitsInGroup > 0) {
+            if (groups > 1 && digitsInGroup != 3)
+                return ::testing::AssertionFailure() << "group of " << digitsInGroup << " in \"" << number << "\"";
+            groups++;
+            digitsInGroup = 0;
+        } else if (number[i] >= '0' && number[i] <= '9') {
+            digitsInGroup++;
+        } else {
+            return ::testing::AssertionFailure() << "bad character in \"" << number << "\"";
+        }
+    }
+    if (digitsInGroup == 0 || (groups > 1 && digitsInGroup != 3) || (groups == 1 && digitsInGroup > 3 && separator != '\0'))
+        return ::testing::AssertionFailure() << "badly grouped number \"" << number << "\"";
+    std::string percent = text.substr(kb + 5, text.size() - 2 - (kb + 5));
+    int value = atoi(percent.c_str());
+    if (percent.empty() || percent.size() > 3 || value < 0 || value > 100)
+        return ::testing::AssertionFailure() << "bad percentage \"" << percent << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+/* The Windows line that this system's version query should give. */
+std::string ExpectedWindowsLine()
+{
+    OSVERSIONINFOA version;
+    ZeroMemory(&version, sizeof(version));
+    version.dwOSVersionInfoSize = sizeof(version);
+    if (!GetVersionExA(&version))
+        return "Windows version unknown";
+    const char *name = version.dwPlatformId == VER_PLATFORM_WIN32_NT        ? "Windows NT"
+                       : version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? "Windows v9.x"
+                                                                            : "MS Windows";
+    char line[128];
+    snprintf(line, sizeof(line), "%s ver. %lu.%lu (build %lu)", name, version.dwMajorVersion,
+             version.dwMinorVersion, version.dwBuildNumber & 0xFFFF);
+    return line;
+}
+
+/* What a run of the modal box does once it is up, and what it saw. */
+struct AboutScript {
+    void (*act)(HWND dialog);
+    HWND dialog;
+    HWND owner;
+    BOOL ownerEnabled;
+    HWND dialogOwner;
+};
+
+AboutScript *g_script;
+HHOOK g_hook;
+
+/* Ends a box that the script failed to end, with a code no case expects. */
+void CALLBACK GiveUp(HWND dialog, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(dialog, timer);
+    EndDialog(dialog, 99);
+}
+
+/* Acts on the About box when it is first activated, that is once it is
+   initialised and shown. */
+LRESULT CALLBACK WatchForAbout(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_ACTIVATE && g_script != NULL && g_script->dialog == NULL) {
+        HWND window = (HWND)wParam;
+        char className[32];
+        GetClassNameA(window, className, sizeof(className));
+        if (lstrcmpA(className, "#32770") == 0 && TextOf(window) == "About") {
+            g_script->dialog = window;
+            g_script->ownerEnabled = IsWindowEnabled(g_script->owner);
+            g_script->dialogOwner = GetWindow(window, GW_OWNER);
+            SetTimer(window, 1, 30000, GiveUp);
+            g_script->act(window);
+        }
+    }
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+/* Runs ShowAbout over a fresh owner window with script acting on the box;
+   returns the end code. */
+INT_PTR RunAbout(AboutScript *script)
+{
+    script->owner = CreateWindowExA(0, "Static", "About owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100,
+                                    NULL, NULL, GetModuleHandleA(NULL), NULL);
+    script->dialog = NULL;
+    g_script = script;
+    g_hook = SetWindowsHookExA(WH_CBT, WatchForAbout, NULL, GetCurrentThreadId());
+    INT_PTR result = ShowAbout(script->owner);
+    UnhookWindowsHookEx(g_hook);
+    g_script = NULL;
+    DestroyWindow(script->owner);
+    return result;
+}
+
+void ClickOk(HWND dialog) { PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0); }
+void PressEnter(HWND dialog) { PostMessageA(dialog, WM_KEYDOWN, VK_RETURN, 0); }
+void PressEscape(HWND dialog) { PostMessageA(dialog, WM_KEYDOWN, VK_ESCAPE, 0); }
+void CloseBox(HWND dialog) { PostMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0); }
+void ClickMyUrl(HWND dialog) { PostMessageA(GetDlgItem(dialog, IDC_MY_URL), BM_CLICK, 0, 0); }
+
+/* Points the shell's "open" command of one address scheme at the recorder
+   beside this test, and the recorder at a fresh record file; puts back what
+   was there when it goes. */
+class ShellOpenRecorder {
+public:
+    explicit ShellOpenRecorder(const std::vector<std::string> &schemes) : schemes_(schemes)
+    {
+        folder_ = MakeTempFolder("about-url");
+        record_ = folder_ + "\\record.txt";
+        SetEnvironmentVariableA("VELMORA_URL_RECORD", record_.c_str());
+        std::string command = "\"" + RecorderPath() + "\" \"%1\"";
+        for (const std::string &scheme : schemes_) {
+            Saved saved;
+            saved.existed = ReadCommand(scheme, &saved.value);
+            saved_.push_back(saved);
+            HKEY key;
+            if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, KeyOf(scheme).c_str(), 0, NULL, 0, KEY_WRITE, NULL,
+                                &key, NULL) == ERROR_SUCCESS) {
+                RegSetValueExA(key, NULL, 0, REG_SZ, (const BYTE *)command.c_str(), (DWORD)command.size() + 1);
+                RegCloseKey(key);
+            }
+        }
+    }
+    ~ShellOpenRecorder()
+    {
+        for (size_t i = 0; i < schemes_.size(); i++) {
+            if (saved_[i].existed) {
+                HKEY key;
+                if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyOf(schemes_[i]).c_str(), 0, KEY_WRITE, &key) == ERROR_SUCCESS) {
+                    RegSetValueExA(key, NULL, 0, REG_SZ, (const BYTE *)saved_[i].value.c_str(),
+                                   (DWORD)saved_[i].value.size() + 1);
+                    RegCloseKey(key);
+                }
+            } else {
+                /* the keys that the registration made, innermost first */
+                std::string key = KeyOf(schemes_[i]);
+                for (int level = 0; level < 4; level++) {
+                    RegDeleteKeyA(HKEY_LOCAL_MACHINE, key.c_str());
+                    key = key.substr(0, key.find_last_of('\\'));
+                }
+            }
+        }
+        SetEnvironmentVariableA("VELMORA_URL_RECORD", NULL);
+        RemoveTree(folder_);
+    }
+    static std::string RecorderPath() { return ProgramFolder() + "about_url_recorder.exe"; }
+    /* Whether the scheme's open command now names the recorder. */
+    bool Installed(const std::string &scheme) const
+    {
+        std::string value;
+        return ReadCommand(scheme, &value) && value.find("about_url_recorder.exe") != std::string::npos;
+    }
+    /* The record once it holds at least one whole line (waiting for the
+       recorder to start and write), or what it holds when none comes. */
+    std::string WaitForRecord() const
+    {
+        std::string record;
+        for (int i = 0; i < 400; i++) {
+            record = ReadFileBytes(record_);
+            if (!record.empty() && record.back() == '\n')
+                break;
+            Sleep(50);
+        }
+        return record;
+    }
+
+private:
+    struct Saved {
+        bool existed;
+        std::string value;
+    };
+    static std::string KeyOf(const std::string &scheme) { return "Software\\Classes\\" + scheme + "\\shell\\open\\command"; }
+    static bool ReadCommand(const std::string &scheme, std::string *value)
+    {
+        HKEY key;
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, KeyOf(scheme).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+            return false;
+        char buffer[1024];
+        DWORD size = sizeof(buffer) - 1;
+        DWORD type = 0;
+        LONG status = RegQueryValueExA(key, NULL, NULL, &type, (BYTE *)buffer, &size);
+        RegCloseKey(key);
+        if (status != ERROR_SUCCESS)
+            return false;
+        buffer[size] = '\0';
+        *value = buffer;
+        return true;
+    }
+    std::vector<std::string> schemes_;
+    std::vector<Saved> saved_;
+    std::string folder_;
+    std::string record_;
+};
+
+std::string SchemeOf(const char *address)
+{
+    std::string text = address;
+    std::string scheme = text.substr(0, text.find(':'));
+    for (char &c : scheme)
+        c = (char)tolower((unsigned char)c);
+    return scheme;
+}
+
+} // namespace
+
+TEST_F(AboutDialog, TemplateIsAnExtendedDialogWithItsCaptionStylesFontAndSize)
+{
+    HRSRC found = FindResourceA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), (LPCSTR)RT_DIALOG);
+    ASSERT_NE(nullptr, found);
+    const WORD *words = (const WORD *)LockResource(LoadResource(g_instance, found));
+    ASSERT_NE(nullptr, words);
+    EXPECT_EQ(1, words[0]) << "dialog version";
+    EXPECT_EQ(0xFFFF, words[1]) << "extended template signature";
+    const DWORD templateStyle = *(const DWORD *)(words + 6);
+    EXPECT_EQ((DWORD)(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT), templateStyle)
+        << "template style " << std::hex << templateStyle;
+    EXPECT_EQ(9, words[8]) << "number of controls";
+
+    HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, TemplateOnly, 0);
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("About", TextOf(dialog));
+    RECT expected = {0, 0, 258, 143};
+    MapDialogRect(dialog, &expected);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(expected.right, client.right) << "client width";
+    EXPECT_EQ(expected.bottom, client.bottom) << "client height";
+
+    HFONT font = (HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0);
+    ASSERT_NE(nullptr, font);
+    LOGFONTA logFont;
+    ASSERT_NE(0, GetObjectA(font, sizeof(logFont), &logFont));
+    EXPECT_STREQ("MS Sans Serif", logFont.lfFaceName);
+    HDC dc = GetDC(dialog);
+    int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(dialog, dc);
+    EXPECT_EQ(-MulDiv(8, pixelsPerInch, 72), logFont.lfHeight) << "8-point font";
+    DestroyWindow(dialog);
+}
+
+TEST_F(AboutDialog, TemplateHoldsEveryControlInItsPlace)
+{
+    struct Control {
+        const char *name;
+        const char *className;
+        int id;
+        const char *text; /* NULL: an icon */
+        int x, y, width, height;
+        DWORD typeMask, type;
+        bool tabStop, group, clientEdge;
+    } controls[] = {
+        {"OK", "Button", IDOK, "OK", 70, 122, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, true, false, false},
+        {"My Url", "Button", IDC_MY_URL, "&My Url >>", 138, 122, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, true, false, false},
+        {"icon", "Static", IDC_STATIC, NULL, 7, 7, 21, 20, SS_TYPEMASK, SS_ICON, false, false, false},
+        {"product", "Static", IDC_ABOUT_PRODUCT, "Static", 40, 7, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
+        {"version", "Static", IDC_ABOUT_VERSION, "Static", 40, 19, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
+        {"copyright", "Static", IDC_ABOUT_COPYRIGHT, "Static", 40, 42, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
+        {"Windows", "Static", IDC_ABOUT_WINDOWS, "Static", 40, 76, 178, 8, SS_TYPEMASK, SS_CENTER, false, true, false},
+        {"memory", "Static", IDC_ABOUT_MEMORY, "Static", 40, 90, 178, 8, SS_TYPEMASK, SS_CENTER, false, true, false},
+        {"frame", "Static", IDC_STATIC, "", 28, 68, 202, 41, SS_TYPEMASK, SS_BLACKFRAME, false, false, true},
+    };
+    HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, TemplateOnly, 0);
+    ASSERT_NE(nullptr, dialog);
+    HWND child = GetWindow(dialog, GW_CHILD);
+    for (const Control &c : controls) {
+        SCOPED_TRACE(std::string("control ") + c.name);
+        ASSERT_NE(nullptr, child) << "missing";
+        char className[64];
+        GetClassNameA(child, className, sizeof(className));
+        EXPECT_EQ(0, lstrcmpiA(c.className, className)) << "class " << className;
+        EXPECT_EQ(c.id, GetDlgCtrlID(child));
+        if (c.text != NULL)
+            EXPECT_EQ(std::string(c.text), TextOf(child));
+        else
+            EXPECT_NE(0, SendMessageA(child, STM_GETICON, 0, 0)) << "no icon";
+        DWORD style = (DWORD)GetWindowLongA(child, GWL_STYLE);
+        DWORD exStyle = (DWORD)GetWindowLongA(child, GWL_EXSTYLE);
+        EXPECT_EQ(c.type, style & c.typeMask) << "style " << std::hex << style;
+        EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE), style & (WS_CHILD | WS_VISIBLE | WS_DISABLED));
+        EXPECT_EQ(c.tabStop, (style & WS_TABSTOP) != 0) << "WS_TABSTOP";
+        EXPECT_EQ(c.group, (style & WS_GROUP) != 0) << "WS_GROUP";
+        EXPECT_EQ(c.clientEdge, (exStyle & WS_EX_CLIENTEDGE) != 0) << "WS_EX_CLIENTEDGE";
+
+        RECT expected = {c.x, c.y, c.x + c.width, c.y + c.height};
+        MapDialogRect(dialog, &expected);
+        RECT actual;
+        GetWindowRect(child, &actual);
+        MapWindowPoints(NULL, dialog, (POINT *)&actual, 2);
+        EXPECT_EQ(expected.left, actual.left) << "x";
+        EXPECT_EQ(expected.top, actual.top) << "y";
+        if (c.text != NULL) { /* an icon takes the size of its image */
+            EXPECT_EQ(expected.right, actual.right) << "width";
+            EXPECT_EQ(expected.bottom, actual.bottom) << "height";
+        }
+        child = GetWindow(child, GW_HWNDNEXT);
+    }
+    EXPECT_EQ(nullptr, child) << "more controls than the layout has";
+    DestroyWindow(dialog);
+}
+
+TEST_F(AboutDialog, OpeningShowsIdentityWindowsAndMemory)
+{
+    HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    std::string copyright = CopyrightOfResourceScript();
+    ASSERT_FALSE(copyright.empty()) << "no LegalCopyright in res/velmora.rc";
+    struct Line {
+        const char *name;
+        int id;
+        std::string expected;
+    } lines[] = {
+        {"product name", IDC_ABOUT_PRODUCT, "Velmora"},
+        {"version line", IDC_ABOUT_VERSION, "Version 1. 1. 0. 2"},
+        {"copyright", IDC_ABOUT_COPYRIGHT, copyright},
+        {"Windows line", IDC_ABOUT_WINDOWS, ExpectedWindowsLine()},
+    };
+    for (const Line &line : lines)
+        EXPECT_EQ(line.expected, TextOf(GetDlgItem(dialog, line.id))) << "line " << line.name;
+    EXPECT_TRUE(IsMemoryLine(TextOf(GetDlgItem(dialog, IDC_ABOUT_MEMORY)), ThousandsSeparator()));
+    DestroyWindow(dialog);
+}
+
+TEST_F(AboutDialog, OpeningCentresTheBoxOnTheScreen)
+{
+    HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    RECT rect;
+    GetWindowRect(dialog, &rect);
+    HDC dc = GetDC(NULL);
+    int screenWidth = GetDeviceCaps(dc, HORZRES), screenHeight = GetDeviceCaps(dc, VERTRES);
+    ReleaseDC(NULL, dc);
+    EXPECT_LE(abs((rect.left + rect.right) - screenWidth), 2) << "left " << rect.left << " right " << rect.right;
+    EXPECT_LE(abs((rect.top + rect.bottom) - screenHeight), 2) << "top " << rect.top << " bottom " << rect.bottom;
+    DestroyWindow(dialog);
+}
+
+TEST_F(AboutDialog, OtherMessagesAndCommandsAreNotHandled)
+{
+    HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutDialogProc, 0);
+    ASSERT_NE(nullptr, dialog);
+    struct Case {
+        const char *name;
+        UINT message;
+        WPARAM wParam;
+    } cases[] = {
+        {"command of a static", WM_COMMAND, IDC_ABOUT_PRODUCT},
+        {"help command", WM_COMMAND, IDHELP},
+        {"timer", WM_TIMER, 1},
+        {"paint", WM_PAINT, 0},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(FALSE, AboutDialogProc(dialog, c.message, c.wParam, 0)) << "case " << c.name;
+        EXPECT_TRUE(IsWindow(dialog)) << "case " << c.name << " ended the box";
+    }
+    DestroyWindow(dialog);
+}
+
+TEST_F(AboutDialog, EndCodes)
+{
+    struct Case {
+        const char *name;
+        void (*act)(HWND);
+        INT_PTR expected;
+    } cases[] = {
+        {"OK button", ClickOk, IDOK},
+        {"Enter key", PressEnter, IDOK},
+        {"Esc key", PressEscape, IDCANCEL},
+        {"close box", CloseBox, IDCANCEL},
+    };
+    for (const Case &c : cases) {
+        AboutScript script = {c.act, NULL, NULL, TRUE, NULL};
+        INT_PTR result = RunAbout(&script);
+        EXPECT_NE(nullptr, script.dialog) << "case " << c.name << ": the box never showed";
+        EXPECT_EQ(c.expected, result) << "case " << c.name;
+        EXPECT_FALSE(script.ownerEnabled) << "case " << c.name << ": the owner stayed enabled";
+        EXPECT_EQ(script.owner, script.dialogOwner) << "case " << c.name << ": owner";
+    }
+}
+
+TEST_F(AboutDialog, MyUrlOpensTheMakersPageThenEndsWithOk)
+{
+    ASSERT_TRUE(FileExists(ShellOpenRecorder::RecorderPath())) << ShellOpenRecorder::RecorderPath();
+    std::string scheme = SchemeOf(MAKER_URL);
+    ShellOpenRecorder recorder({scheme});
+    ASSERT_TRUE(recorder.Installed(scheme)) << "could not register the recorder for " << scheme;
+
+    AboutScript script = {ClickMyUrl, NULL, NULL, TRUE, NULL};
+    INT_PTR result = RunAbout(&script);
+    EXPECT_NE(nullptr, script.dialog) << "the box never showed";
+    EXPECT_EQ(IDOK, result);
+    EXPECT_EQ(std::string(MAKER_URL) + "\r\n", recorder.WaitForRecord());
+}
+
+TEST_F(AboutDialog, OnlyWebAddressesReachTheShell)
+{
+    ASSERT_TRUE(FileExists(ShellOpenRecorder::RecorderPath())) << ShellOpenRecorder::RecorderPath();
+    ShellOpenRecorder recorder({"http", "https", "ftp", "velmoratest"});
+    ASSERT_TRUE(recorder.Installed("velmoratest"));
+
+    /* each of these would start the recorder if it were handed to the shell */
+    std::string program = ShellOpenRecorder::RecorderPath();
+    const char *refused[] = {
+        program.c_str(),
+        "ftp://velmora.example.org/",
+        "velmoratest://velmora.example.org/",
+        "http://velmora.example.org/\r\nsecond",
+        "https://velmora.example.org/\x01",
+    };
+    for (const char *address : refused)
+        EXPECT_FALSE(OpenMakerPage(NULL, address)) << "address \"" << address << "\"";
+
+    const char *accepted = "HTTP://velmora.example.org/accepted";
+    EXPECT_TRUE(OpenMakerPage(NULL, accepted));
+    /* the one accepted address was asked for last: it must be the only one */
+    EXPECT_EQ(std::string(accepted) + "\r\n", recorder.WaitForRecord());
+}
