@@ -62,6 +62,22 @@ static DWORD ReadNameList(const char *section, char *list, const char *path)
     return EndNameList(list, count);
 }
 
+/* Reads the key names of section in the profile file at path into a new
+   REPORT_LIST_SIZE block. Returns the block, which the caller frees; null
+   when no block can be had or the section has no keys (no file, no section,
+   an empty section). */
+static char *ReadKeyList(const char *section, const char *path)
+{
+    char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    if (keys == NULL)
+        return NULL;
+    if (ReadNameList(section, keys, path) == 0 || keys[0] == '\0') {
+        BlockFree(keys);
+        return NULL;
+    }
+    return keys;
+}
+
 /* Reads the value of key in section of the profile file at path into value
    (size bytes), "" when missing. Returns the number of characters read. */
 static DWORD ReadValue(const char *section, const char *key, char *value, DWORD size, const char *path)
@@ -131,16 +147,15 @@ int TextWidth(HDC dc, const char *text)
 
 /* Fills listBox with the simulator's gauge files, lower-cased, and widens its
    horizontal extent to the widest name (plus the scroll bar allowance); the
-   extent only grows. */
+   extent only grows. Without a device context the names are still listed
+   and measure 0. */
 void FillFoundGauges(HWND listBox)
 {
     HFONT font = (HFONT)SendMessageA(listBox, WM_GETFONT, 0, 0);
     HDC dc = GetDC(listBox);
-    if (dc == NULL)
-        return;
     char pattern[GAUGE_PATTERN_SIZE];
     HGDIOBJ previous = NULL;
-    if (font != NULL)
+    if (dc != NULL && font != NULL)
         previous = SelectObject(dc, font);
     int allowance = GetSystemMetrics(SM_CYHSCROLL) - 2;
     int extent = 0;
@@ -164,7 +179,8 @@ void FillFoundGauges(HWND listBox)
 
     if (previous != NULL)
         SelectObject(dc, previous);
-    ReleaseDC(listBox, dc);
+    if (dc != NULL)
+        ReleaseDC(listBox, dc);
 }
 
 /* Reads the section names of the aircraft.cfg at path and adds its
@@ -273,13 +289,9 @@ char *PanelFilePath(const char *configPath, char *out, const char *panel)
    panel, titled or not. */
 void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft)
 {
-    char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    char *keys = ReadKeyList(WINDOW_TITLES_SECTION, panelPath);
     if (keys == NULL)
         return;
-    if (ReadNameList(WINDOW_TITLES_SECTION, keys, panelPath) == 0 || keys[0] == '\0') {
-        BlockFree(keys);
-        return;
-    }
     char *listEnd = keys + REPORT_LIST_SIZE;
     for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
         char title[VALUE_SIZE];
@@ -319,13 +331,9 @@ static int GaugeItemText(const char *value, int valueLength, char *text)
    not empty. */
 void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window)
 {
-    char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
+    char *keys = ReadKeyList(section, panelPath);
     if (keys == NULL)
         return;
-    if (ReadNameList(section, keys, panelPath) == 0 || keys[0] == '\0') {
-        BlockFree(keys);
-        return;
-    }
     char *listEnd = keys + REPORT_LIST_SIZE;
     for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
         CharLowerA(key);
