@@ -1,0 +1,6 @@
+# Tests of the build's products that run on the build machine rather than
+# under Wine.
+
+# The compiled help file maps every context the program asks for to a topic.
+add_test(NAME tools_help_contexts_test
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/help_contexts_test.sh ${CMAKE_BINARY_DIR}/velmora.chm)
