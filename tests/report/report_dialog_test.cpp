@@ -137,6 +137,17 @@ TEST(ReportDialog, EndsWithOneForOkAndTwoForEscapeOrCloseBoxDestroyingTheImages)
     }
 }
 
+TEST(ReportDialog, OpensCentredOnTheScreen)
+{
+    FixtureSimulator sim("report-centre");
+    ReportView view = OpenReport(sim.root);
+    ASSERT_TRUE(view.opened);
+    int width = view.place.right - view.place.left;
+    int height = view.place.bottom - view.place.top;
+    EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) >> 1) - (width >> 1), view.place.left);
+    EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) >> 1) - (height >> 1), view.place.top);
+}
+
 TEST(ReportDialog, ImagesAreTheFourTreeIconsInTheirOrder)
 {
     FixtureSimulator sim("report-images");

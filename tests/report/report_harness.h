@@ -37,6 +37,7 @@ struct ReportView {
     HIMAGELIST images = NULL;
     int imageCount = -1;
     int imageIcon[4] = { 0, 0, 0, 0 };  /* icon resource that each image shows */
+    RECT place = { 0, 0, 0, 0 };    /* the dialog's window on the screen */
     INT_PTR endCode = -1;
 };
 
@@ -152,6 +153,7 @@ inline ReportHarness *&CurrentHarness()
 inline void ReadReportView(HWND dialog, ReportView &view)
 {
     view.opened = true;
+    GetWindowRect(dialog, &view.place);
     HWND tree = GetDlgItem(dialog, IDC_REPORT_TREE);
     HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     ReadOutline(tree, root, 0, view.outline);
