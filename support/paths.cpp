@@ -1,13 +1,21 @@
 #include "support/paths.h"
 
+/* Returns the address of the last character of a non-empty text. A
+   double-byte character counts whole, so a trail byte of 0x5C at the end of a
+   name is never taken for a final '\'. */
+static char *LastCharacter(const char *text)
+{
+    return CharPrevA(text, text + lstrlenA(text));
+}
+
 /* Adds a '\' to path unless it already ends in one; the buffer needs room for
    one more character. A null or empty path is returned unchanged. */
 char *AppendBackslash(char *path)
 {
     if (path == NULL || path[0] == '\0')
         return path;
-    int length = lstrlenA(path);
-    if (path[length - 1] != '\\') {
+    if (*LastCharacter(path) != '\\') {
+        int length = lstrlenA(path);
         path[length] = '\\';
         path[length + 1] = '\0';
     }
@@ -19,9 +27,9 @@ char *StripBackslash(char *path)
 {
     if (path == NULL || path[0] == '\0')
         return path;
-    int length = lstrlenA(path);
-    if (path[length - 1] == '\\')
-        path[length - 1] = '\0';
+    char *last = LastCharacter(path);
+    if (*last == '\\')
+        *last = '\0';
     return path;
 }
 
@@ -46,21 +54,20 @@ static void CopyPart(char *part, int partSize, const char *source, int count)
     part[count] = '\0';
 }
 
-/* Splits path into drive, directory, file name and extension. A double-byte
-   character is stepped over whole, so its trail byte never counts as a
-   separator or a dot. */
-void SplitPath(const char *path, PathParts *parts)
+/* Finds the parts' borders in path: where the directory starts (after a
+   drive such as C:), its last '\' or '/' and the last '.' after that (null
+   when there is none). A double-byte character is stepped over whole, so its
+   trail byte never counts as a separator or a dot. */
+static void FindPathBorders(const char *path, const char **start, const char **lastSlash,
+                            const char **lastDot)
 {
-    ZeroMemory(parts, sizeof(*parts));
-    const char *start = path;
-    if (path[0] != '\0' && path[1] == ':' && !IsDBCSLeadByte((BYTE)path[0])) {
-        CopyPart(parts->drive, sizeof(parts->drive), path, 2);
-        start = path + 2;
-    }
+    *start = path;
+    if (path[0] != '\0' && path[1] == ':' && !IsDBCSLeadByte((BYTE)path[0]))
+        *start = path + 2;
 
-    const char *lastSlash = NULL;
-    const char *lastDot = NULL;
-    for (const char *p = start; *p != '\0'; p++) {
+    *lastSlash = NULL;
+    *lastDot = NULL;
+    for (const char *p = *start; *p != '\0'; p++) {
         if (IsDBCSLeadByte((BYTE)*p)) {
             if (p[1] == '\0')
                 break;
@@ -68,12 +75,25 @@ void SplitPath(const char *path, PathParts *parts)
             continue;
         }
         if (*p == '\\' || *p == '/') {
-            lastSlash = p;
-            lastDot = NULL;
+            *lastSlash = p;
+            *lastDot = NULL;
         } else if (*p == '.') {
-            lastDot = p;
+            *lastDot = p;
         }
     }
+}
+
+/* Splits path into drive, directory, file name and extension, each cut to
+   its part's size. */
+void SplitPath(const char *path, PathParts *parts)
+{
+    ZeroMemory(parts, sizeof(*parts));
+    const char *start;
+    const char *lastSlash;
+    const char *lastDot;
+    FindPathBorders(path, &start, &lastSlash, &lastDot);
+    if (start != path)
+        CopyPart(parts->drive, sizeof(parts->drive), path, 2);
 
     const char *nameStart = start;
     if (lastSlash != NULL) {
@@ -102,7 +122,7 @@ char *JoinPath(char *out, int outSize, const char *drive, const char *directory,
     }
     if (directory != NULL && directory[0] != '\0') {
         AppendText(out, outSize, directory);
-        char last = directory[lstrlenA(directory) - 1];
+        char last = *LastCharacter(directory);
         if (last != '\\' && last != '/')
             AppendText(out, outSize, "\\");
     }
@@ -158,13 +178,18 @@ char *PathBesideProgram(char *path, const char *extension)
 }
 
 /* Cuts path in place to its drive and directory: C:\a\b gives C:\a\, a bare
-   name gives the empty text. Returns path. */
+   name gives the empty text. Returns path. The path is cut where its file
+   name starts rather than rebuilt from the split parts, so a directory longer
+   than a part's 255 characters is kept whole instead of turning into some
+   other, shorter folder. */
 char *ParentDirectory(char *path)
 {
-    PathParts parts;
-    SplitPath(path, &parts);
-    /* the parts are never longer than the path they came from */
-    return JoinPath(path, lstrlenA(path) + 2, parts.drive, parts.directory, NULL, NULL);
+    const char *start;
+    const char *lastSlash;
+    const char *lastDot;
+    FindPathBorders(path, &start, &lastSlash, &lastDot);
+    path[(lastSlash != NULL ? lastSlash + 1 : start) - path] = '\0';
+    return path;
 }
 
 /* Returns 1 when path names an existing directory, else 0. */
