@@ -321,11 +321,11 @@ TEST_F(CreateDirectoryPathTest, LongPathMakesNoStrayFolder)
     std::string second = first + "\\" + std::string(259 + 2 - first.size() - 3, 'b');
     std::string target = (second + "\\m").substr(2);
     ASSERT_EQ(259u, target.size());
-    int made = CreateDirectoryPath(target.c_str());
-    SetCurrentDirectoryA(previous);
-    if (made) {
-        EXPECT_EQ(1, IsDirectory((base.substr(0, 2) + target).c_str()));
+    if (CreateDirectoryPath(target.c_str())) {
+        /* ANSI paths of 260 characters and more do not open: check it as given */
+        EXPECT_EQ(1, IsDirectory(target.c_str()));
     }
+    SetCurrentDirectoryA(previous);
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((first + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
