@@ -1,0 +1,115 @@
+#include <windows.h>
+
+#include "audit/catalogue.h"
+#include "audit/exclusion.h"
+#include "audit/panel_count.h"
+#include "support/paths.h"
+
+/* Removes the blanks (codes 0 to 32: space, tab and the control codes) at
+   the end of text in place and returns text. Bytes of 128 and above are
+   letters of the code page, such as the é of café, and stay. */
+char *TrimTrailingBlanks(char *text)
+{
+    int last = lstrlenA(text) - 1;
+    while (last >= 0 && (BYTE)text[last] <= 32) {
+        text[last] = '\0';
+        last--;
+    }
+    return text;
+}
+
+/* Stores one entry of the list (length bytes, not NUL-terminated) in the
+   exclusion set as a gauge name: trailing blanks off, lower-cased, a final
+   ".gau" removed. An entry the set already holds, or one that cannot be
+   allocated, is left out. */
+static void AddExclusionEntry(const BYTE *entry, DWORD length)
+{
+    char *name = (char *)SetNewItem(length + 1);
+    if (name == NULL)
+        return;
+    ZeroMemory(name, length + 1);
+    CopyMemory(name, entry, length);
+    TrimTrailingBlanks(name);
+    CharLowerA(name);
+    StripGaugeExtension(name);
+    if (SetInsert(g_exclusionSet, name) != NULL)
+        SetFreeItem(name);
+}
+
+/* Reads size bytes of list text: CR and LF are skipped, ';' starts a comment
+   up to the line's end, anything else starts an entry that runs up to the
+   next CR, LF or ';'. */
+static void ReadExclusionText(const BYTE *text, DWORD size)
+{
+    DWORD at = 0;
+    while (at < size) {
+        BYTE c = text[at];
+        if (c == '\r' || c == '\n') {
+            at++;
+        } else if (c == ';') {
+            while (at < size && text[at] != '\r' && text[at] != '\n')
+                at++;
+        } else {
+            DWORD start = at;
+            while (at < size && text[at] != '\r' && text[at] != '\n' && text[at] != ';')
+                at++;
+            AddExclusionEntry(text + start, at - start);
+        }
+    }
+}
+
+/* Reads "exclude.lst" beside the program into the exclusion set through a
+   read-only file mapping named "exclude_file". Any failure (no file, an
+   empty one, the name taken by another object) loads nothing. Only as many
+   bytes are read as the opened file holds, so that a file that changed size
+   since it was found never makes the reading run past the view. */
+void LoadExclusionList(void)
+{
+    if (g_exclusionSet == NULL)
+        return;
+    char folder[MAX_PATH];
+    char path[MAX_PATH];
+    if (ProgramDirectory(folder)[0] == '\0'
+        || PathInFolder(path, sizeof(path), folder, "exclude.lst") == NULL)
+        return;
+
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    FindClose(search);
+
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_READONLY, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    HANDLE mapping = CreateFileMappingA(file, NULL, PAGE_READONLY, 0, 0, "exclude_file");
+    DWORD error = GetLastError();
+    if (mapping == NULL) {
+        CloseHandle(file);
+        return;
+    }
+    if (error == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mapping);
+        CloseHandle(file);
+        return;
+    }
+    const BYTE *view = (const BYTE *)MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
+    if (view == NULL) {
+        CloseHandle(mapping);
+        CloseHandle(file);
+        return;
+    }
+
+    /* the file is open with read sharing only, so its size is now fixed */
+    DWORD size = GetFileSize(file, NULL);
+    MEMORY_BASIC_INFORMATION region;
+    if (size == INVALID_FILE_SIZE
+        || VirtualQuery(view, &region, sizeof(region)) == 0 || region.RegionSize < size)
+        size = 0;
+    ReadExclusionText(view, size);
+
+    UnmapViewOfFile(view);
+    CloseHandle(mapping);
+    CloseHandle(file);
+}

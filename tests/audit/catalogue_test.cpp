@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audit/catalogue.h"
+#include "audit_test_window.h"
+#include "sim/simulator.h"
+#include "support/paths.h"
+
+namespace {
+
+/* Builds each test's simulator fixture, the scan window and the sets, and
+   takes them all down again. */
+class AuditScan : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = MakeFixture("scan");
+        lstrcpynA(g_simulatorRoot, fixture.windowsPath.c_str(), sizeof(g_simulatorRoot));
+        window = CreateScanWindow();
+        CreateAuditSets();
+        ASSERT_NE(nullptr, g_gaugeSet);
+        ASSERT_NE(nullptr, g_exclusionSet);
+        char folder[MAX_PATH];
+        excludePath = std::string(ProgramDirectory(folder)) + "exclude.lst";
+        DeleteFileA(excludePath.c_str());
+    }
+    void TearDown() override
+    {
+        DestroyAuditSets();
+        DestroyScanWindow(window);
+        DeleteFileA(excludePath.c_str());
+        RemoveFixture(fixture);
+        g_simulatorRoot[0] = '\0';
+    }
+    void Gauge(const std::string &name)
+    {
+        ASSERT_TRUE(WriteFileBytes(fixture.windowsPath + "\\gauges\\" + name, "MZ")) << name;
+    }
+    Rows Scan()
+    {
+        RunAuditScan(window.list, window.status);
+        return ReadRows(window.list);
+    }
+    Fixture fixture;
+    ScanWindow window;
+    std::string excludePath;
+};
+
+struct GaugeFolderCase {
+    const char *name;
+    std::vector<std::string> files;        /* written through the Win32 API */
+    std::vector<std::string> folders;      /* made as directories */
+    std::vector<std::string> unixFiles;    /* made on the Unix side: case twins */
+    std::string rows;
+};
+
+}  // namespace
+
+/* What the gauges folder holds against the rows the scan writes. */
+TEST_F(AuditScan, GaugeFilesBecomeRowsInNameOrder)
+{
+    const GaugeFolderCase cases[] = {
+        { "mixed case files", { "Attitude.GAU", "radio.gau" }, {}, {}, "[attitude 0][radio 0]" },
+        { "locale order, not file order", { "zulu.gau", "Bravo.gau", "alpha.gau" }, {}, {},
+          "[alpha 0][bravo 0][zulu 0]" },
+        { "double extension", { "a.gau.gau" }, {}, {}, "[a.gau 0]" },
+        { "bare extension", { ".gau" }, {}, {}, "[ 0]" },
+        { "directory named like a gauge", {}, { "x.gau" }, {}, "[x 0]" },
+        { "case twins give one row", {}, {}, { "A.gau", "a.gau" }, "[a 0]" },
+        { "other files not listed", { "keep.gau", "panel.cfg", "notes.txt" }, {}, {},
+          "[keep 0]" },
+        { "empty gauges folder", {}, {}, {}, "" },
+    };
+    for (const GaugeFolderCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunUnix("/bin/rm -rf " + fixture.unixPath + "/gauges");
+        RunUnix("/bin/mkdir -p " + fixture.unixPath + "/gauges");
+        for (const std::string &file : c.files)
+            Gauge(file);
+        for (const std::string &folder : c.folders)
+            ASSERT_TRUE(CreateDirectoryA((fixture.windowsPath + "\\gauges\\" + folder).c_str(), NULL));
+        for (const std::string &file : c.unixFiles)
+            ASSERT_EQ(0, RunUnix("/usr/bin/touch " + fixture.unixPath + "/gauges/" + file));
+        Rows rows = Scan();
+        EXPECT_EQ(c.rows, RowsText(rows)) << "case " << c.name;
+        EXPECT_EQ("Ready", WindowText(window.status)) << "case " << c.name;
+        EXPECT_EQ((int)rows.size(), g_gaugeSet->count) << "case " << c.name;
+    }
+}
+
+TEST_F(AuditScan, MissingGaugesFolderGivesEmptyListAndReady)
+{
+    /* rows of an earlier scan must go too */
+    Gauge("old.gau");
+    ASSERT_EQ(1u, Scan().size());
+    RunUnix("/bin/rm -rf " + fixture.unixPath + "/gauges");
+    EXPECT_EQ("", RowsText(Scan()));
+    EXPECT_EQ(0, g_gaugeSet->count);
+    EXPECT_EQ("Ready", WindowText(window.status));
+}
+
+/* With no simulator root the scan must not fall back on the current folder,
+   which here holds a gauges folder and an aircraft folder of its own. */
+TEST_F(AuditScan, EmptyRootFindsNothingEvenBesideTheCurrentFolder)
+{
+    ASSERT_TRUE(WriteFileBytes("gauges\\stray.gau", "MZ"));
+    ASSERT_TRUE(WriteFileBytes("aircraft\\plane\\panel.cfg",
+                               "[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=stray!a,0,0\n"));
+    g_simulatorRoot[0] = '\0';
+    Rows rows = Scan();
+    RemoveTree("gauges");
+    RemoveTree("aircraft");
+    EXPECT_EQ("", RowsText(rows));
+    EXPECT_EQ("Ready", WindowText(window.status));
+    EXPECT_EQ(std::vector<std::string>{ "Ready" }, StatusTexts());
+}
+
+/* A second scan rebuilds everything: same rows, no doubled names, counts
+   from this scan only. */
+TEST_F(AuditScan, SecondScanDoublesNothingAndCarriesNoCountOver)
+{
+    Gauge("needles.gau");
+    Gauge("compass.gau");
+    Gauge("spare.gau");
+    ASSERT_TRUE(WriteFileBytes(fixture.windowsPath + "\\aircraft\\c172\\panel\\panel.cfg",
+                               "[Window Titles]\nWindow00=Main\n[Window00]\n"
+                               "gauge00=needles!speed,0,0\ngauge01=needles!alt,0,0\n"
+                               "gauge02=compass,1,1\n"));
+    const char *expected = "[compass 1][needles 2][spare 0]";
+    EXPECT_EQ(expected, RowsText(Scan()));
+    EXPECT_EQ(expected, RowsText(Scan()));
+    EXPECT_EQ(3, g_gaugeSet->count);
+    GaugeRecord *needles = (GaugeRecord *)SetFind(g_gaugeSet, "needles");
+    ASSERT_NE(nullptr, needles);
+    EXPECT_EQ(2, needles->useCount);
+
+    /* what changed on disk shows at the next scan */
+    DeleteFileA((fixture.windowsPath + "\\gauges\\spare.gau").c_str());
+    EXPECT_EQ("[compass 1][needles 2]", RowsText(Scan()));
+}
+
+/* An excluded gauge has no row but keeps its record and its count. */
+TEST_F(AuditScan, ExcludedGaugeKeepsRecordButHasNoRow)
+{
+    Gauge("needles.gau");
+    Gauge("compass.gau");
+    ASSERT_TRUE(WriteFileBytes(fixture.windowsPath + "\\aircraft\\panel.cfg",
+                               "[Window Titles]\nWindow00=Main\n[Window00]\ngauge00=needles!s,0,0\n"));
+    ASSERT_TRUE(WriteFileBytes(excludePath, "Needles.GAU\r\n"));
+    EXPECT_EQ("[compass 0]", RowsText(Scan()));
+    GaugeRecord *needles = (GaugeRecord *)SetFind(g_gaugeSet, "needles");
+    ASSERT_NE(nullptr, needles);
+    EXPECT_EQ(1, needles->useCount);
+    EXPECT_NE(nullptr, SetFind(g_exclusionSet, "needles"));
+
+    /* the list is read afresh by each scan */
+    DeleteFileA(excludePath.c_str());
+    EXPECT_EQ("[compass 0][needles 1]", RowsText(Scan()));
+    EXPECT_EQ(0, g_exclusionSet->count);
+}
+
+/* Rows carry no reference to their record. */
+TEST_F(AuditScan, RowsCarryNoRecordReference)
+{
+    Gauge("one.gau");
+    Gauge("two.gau");
+    ASSERT_EQ(2u, Scan().size());
+    for (int row = 0; row < 2; row++) {
+        LVITEMA item = {};
+        item.mask = LVIF_PARAM;
+        item.iItem = row;
+        item.lParam = 12345;
+        ASSERT_TRUE(SendMessageA(window.list, LVM_GETITEMA, 0, (LPARAM)&item)) << "row " << row;
+        EXPECT_EQ(0, item.lParam) << "row " << row;
+    }
+}
+
+TEST(StripGaugeExtension, RemovesOnlyAFinalExactExtension)
+{
+    struct { const char *in; const char *out; } cases[] = {
+        { "attitude.gau", "attitude" },
+        { "a.gau.gau", "a.gau" },
+        { "a.gauge", "a.gauge" },
+        { "a.ga", "a.ga" },
+        { ".gau", "" },
+        { "noextension", "noextension" },
+        { "a.GAU", "a.GAU" },       /* callers lower-case first */
+        { "a.gau.txt", "a.gau.txt" },
+        { "", "" },
+    };
+    for (const auto &c : cases) {
+        char name[64];
+        lstrcpynA(name, c.in, sizeof(name));
+        char *result = StripGaugeExtension(name);
+        EXPECT_EQ(name, result) << "case \"" << c.in << "\"";
+        EXPECT_STREQ(c.out, name) << "case \"" << c.in << "\"";
+    }
+}
+
+TEST(AuditSets, CreatedEmptyAndDestroyed)
+{
+    CreateAuditSets();
+    ASSERT_NE(nullptr, g_gaugeSet);
+    ASSERT_NE(nullptr, g_exclusionSet);
+    EXPECT_NE(g_gaugeSet, g_exclusionSet);
+    EXPECT_EQ(0, g_gaugeSet->count);
+    EXPECT_EQ(0, g_exclusionSet->count);
+    EXPECT_LT(CompareNames("a", "b"), 0);
+    EXPECT_EQ((void *)CompareNames, (void *)g_gaugeSet->compare);
+    EXPECT_EQ((void *)CompareNames, (void *)g_exclusionSet->compare);
+    DestroyAuditSets();
+    EXPECT_EQ(nullptr, g_gaugeSet);
+    EXPECT_EQ(nullptr, g_exclusionSet);
+}

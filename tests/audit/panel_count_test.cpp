@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "audit/catalogue.h"
+#include "audit/panel_count.h"
+#include "audit_test_window.h"
+#include "sim/simulator.h"
+
+namespace {
+
+const std::string K79(79, 'k');     /* a gauge name as long as a value can carry */
+
+/* The catalogue every counting case starts from, all counts 0. */
+void FillCatalogue(const std::vector<std::string> &names)
+{
+    SetClear(g_gaugeSet, SetFreeItem);
+    for (const std::string &name : names) {
+        GaugeRecord *record = (GaugeRecord *)SetNewItem(sizeof(GaugeRecord));
+        ASSERT_NE(nullptr, record);
+        lstrcpynA(record->name, name.c_str(), sizeof(record->name));
+        ASSERT_EQ(nullptr, SetInsert(g_gaugeSet, record)) << name;
+    }
+}
+
+void AppendCount(void *context, void *item)
+{
+    GaugeRecord *record = (GaugeRecord *)item;
+    if (record->useCount == 0)
+        return;
+    std::string name = record->name == K79 ? "k79" : record->name;
+    *(std::string *)context += name + "=" + std::to_string(record->useCount) + " ";
+}
+
+/* The non-zero counts of the catalogue, in name order. */
+std::string Counts()
+{
+    std::string text;
+    SetWalk(g_gaugeSet, SET_INORDER, AppendCount, &text);
+    return text;
+}
+
+class PanelCount : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fixture = MakeFixture("count");
+        window = CreateScanWindow();
+        CreateAuditSets();
+        ASSERT_NE(nullptr, g_gaugeSet);
+    }
+    void TearDown() override
+    {
+        DestroyAuditSets();
+        DestroyScanWindow(window);
+        RemoveFixture(fixture);
+    }
+    std::string Aircraft() const { return fixture.windowsPath + "\\aircraft"; }
+    void Walk() { ScanAircraftFolder(window.status, Aircraft().c_str()); }
+    Fixture fixture;
+    ScanWindow window;
+};
+
+struct PanelFile {
+    std::string path;       /* below the aircraft folder */
+    std::string text;
+};
+
+struct CountCase {
+    const char *name;
+    std::vector<PanelFile> files;
+    std::string counts;
+};
+
+std::string Window00(const std::string &lines)
+{
+    return "[Window Titles]\r\nWindow00=Main Panel\r\n[Window00]\r\n" + lines;
+}
+
+std::string Garbage(unsigned seed, size_t size)
+{
+    std::mt19937 random(seed);
+    std::string bytes;
+    for (size_t i = 0; i < size; i++)
+        bytes += (char)(random() & 0xFF);
+    return bytes;
+}
+
+std::string ManyWindowTitles()
+{
+    /* a listing far beyond the 65520-byte block: it is cut, the first windows
+       still count */
+    std::string text = "[Window Titles]\r\n";
+    for (int i = 0; i < 4000; i++)
+        text += "Window" + std::to_string(i) + "_with_a_rather_long_section_name=Title\r\n";
+    text += "[Window0_with_a_rather_long_section_name]\r\ngauge00=needles!a,0,0\r\n";
+    return text;
+}
+
+}  // namespace
+
+TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
+{
+    const std::string longLine(100000, 'x');
+    const CountCase cases[] = {
+        { "key names in any case and anywhere",
+          { { "a\\panel\\panel.cfg",
+              Window00("Gauge00=needles!a,1,1\r\nGAUGE01=compass!b\r\ngauge_extra=radio\r\n"
+                       "subgauge=needles!c\r\nfile=compass\r\nsize_mm=radio\r\n") } },
+          "compass=1 needles=2 radio=1 " },
+        { "value without separator names the file",
+          { { "a\\panel.cfg", Window00("gauge00=compass,150,20,40,40\r\n") } }, "compass=1 " },
+        { "leading commas and bangs are skipped",
+          { { "a\\panel.cfg",
+              Window00("gauge00=,,needles!x,1\r\ngauge01=!!compass!y\r\ngauge02=,,!radio,2\r\n"
+                       "gauge03=,,,\r\ngauge04=!!!\r\n") } },
+          "compass=1 needles=1 radio=1 " },
+        { "case differences name one gauge",
+          { { "a\\panel.cfg", Window00("gauge00=Needles!Speed\r\ngauge01=NEEDLES!speed\r\n") } },
+          "needles=2 " },
+        { "a blank before the bang stays in the name",
+          { { "a\\panel.cfg", Window00("gauge00=needles !speed\r\ngauge01=compass ,1,2\r\n") } }, "" },
+        { "empty value adds nothing",
+          { { "a\\panel.cfg", Window00("gauge00=\r\ngauge01=radio\r\n") } }, "radio=1 " },
+        { "value cut to 79 characters before splitting",
+          { { "a\\panel.cfg", Window00("gauge00=" + K79 + "zzz!g,1,1\r\ngauge01=" + std::string(79, ',')
+                                       + "needles\r\n") } },
+          "k79=1 " },
+        { "section that Window Titles does not list",
+          { { "a\\panel.cfg", Window00("gauge00=radio\r\n") + "[Window01]\r\ngauge00=needles\r\n"
+                                  "[Extra01]\r\ngauge00=compass\r\n" } },
+          "radio=1 " },
+        { "listed window whose section is missing",
+          { { "a\\panel.cfg", "[Window Titles]\r\nWindow05=Gone\r\nWindow00=Main\r\n"
+                              "[Window00]\r\ngauge00=radio\r\n" } },
+          "radio=1 " },
+        { "no Window Titles",
+          { { "a\\panel.cfg", "[Window00]\r\ngauge00=needles\r\n[Window01]\r\ngauge00=radio\r\n" } }, "" },
+        { "two copies of one panel in two aircraft",
+          { { "c172\\panel\\panel.cfg", Window00("gauge00=needles!a\r\n") },
+            { "b737\\panel\\panel.cfg", Window00("gauge00=needles!a\r\n") } },
+          "needles=2 " },
+        { "panel.cfg directly in the aircraft folder and deep below",
+          { { "panel.cfg", Window00("gauge00=radio\r\n") },
+            { "a\\b\\c\\d\\e\\panel.cfg", Window00("gauge00=radio\r\n") } },
+          "radio=2 " },
+        { "a folder named panel.cfg holding a panel file",
+          { { "a\\panel.cfg\\panel.cfg", Window00("gauge00=compass\r\n") } }, "compass=1 " },
+        { "binary garbage",
+          { { "a\\panel.cfg", Garbage(7, 20000) },
+            { "b\\panel.cfg", "[Window Titles]\r\n" + Garbage(8, 5000) } },
+          "" },
+        { "lines far longer than the buffers",
+          { { "a\\panel.cfg", Window00("gauge00=needles!" + longLine + "\r\ngauge01=compass\r\n"
+                                       + longLine + "=1\r\n") },
+            { "b\\panel.cfg", ManyWindowTitles() } },
+          "compass=1 needles=2 " },
+    };
+    for (const CountCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunUnix("/bin/rm -rf " + fixture.unixPath + "/aircraft");
+        ASSERT_TRUE(CreateDirectoryA(Aircraft().c_str(), NULL));
+        FillCatalogue({ "needles", "compass", "radio", K79 });
+        for (const PanelFile &file : c.files)
+            ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + file.path, file.text)) << file.path;
+        Walk();
+        EXPECT_EQ(c.counts, Counts()) << "case " << c.name;
+        EXPECT_EQ(4, g_gaugeSet->count) << "case " << c.name;
+    }
+}
+
+TEST_F(PanelCount, MissingAircraftFolderCountsNothing)
+{
+    FillCatalogue({ "needles" });
+    Walk();
+    EXPECT_EQ("", Counts());
+    EXPECT_TRUE(StatusTexts().empty());
+}
+
+/* One panel file counted directly, and a window section on its own. */
+TEST_F(PanelCount, CountPanelFileAndWindowSection)
+{
+    FillCatalogue({ "needles", "compass" });
+    std::string path = fixture.windowsPath + "\\panel.cfg";
+    ASSERT_TRUE(WriteFileBytes(path, "[Window Titles]\r\nWindow00=Main\r\nWindow01=Radios\r\n"
+                                     "[Window00]\r\ngauge00=needles!a\r\n"
+                                     "[Window01]\r\ngauge00=compass\r\ngauge01=compass\r\n"));
+    CountPanelFile(path.c_str());
+    EXPECT_EQ("compass=2 needles=1 ", Counts());
+    CountWindowSection("window01", path.c_str());
+    EXPECT_EQ("compass=4 needles=1 ", Counts());
+    CountPanelFile((fixture.windowsPath + "\\absent.cfg").c_str());
+    CountWindowSection("Window07", path.c_str());
+    EXPECT_EQ("compass=4 needles=1 ", Counts());
+}
+
+/* The status line names each sub-folder, with its full path, as the walk
+   enters it, depth first; the starting folder is never named. */
+TEST_F(PanelCount, StatusLineNamesEverySubFolderDepthFirst)
+{
+    FillCatalogue({ "needles" });
+    const char *folders[] = { "c172", "c172\\panel", "c172\\panel\\deep", "c172\\sound",
+                              "b737", "b737\\panel", "glider" };
+    for (const char *folder : folders)
+        ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + folder + "\\readme.txt", "x")) << folder;
+    /* hidden folders are walked too */
+    SetFileAttributesA((Aircraft() + "\\glider").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\glider\\panel.cfg", Window00("gauge00=needles\r\n")));
+    Walk();
+    EXPECT_EQ("needles=1 ", Counts());
+
+    std::vector<std::string> texts = StatusTexts();
+    std::set<std::string> expected;
+    for (const char *folder : folders)
+        expected.insert("Scanning " + Aircraft() + "\\" + folder);
+    EXPECT_EQ(expected, std::set<std::string>(texts.begin(), texts.end()));
+    ASSERT_EQ(expected.size(), texts.size()) << "each folder is named once";
+    /* depth first: a folder's sub-folders follow it directly, before any
+       folder outside it */
+    for (size_t i = 0; i < texts.size(); i++) {
+        std::string prefix = texts[i] + "\\";
+        size_t end = i + 1;
+        while (end < texts.size() && texts[end].compare(0, prefix.size(), prefix) == 0)
+            end++;
+        for (size_t j = end; j < texts.size(); j++)
+            EXPECT_NE(0, texts[j].compare(0, prefix.size(), prefix))
+                << texts[j] << " comes after leaving " << texts[i];
+    }
+}
+
+/* A tree nested far deeper than a path can name: the walk goes as deep as
+   the system lets it, counts what it can reach once each, and never
+   crashes. */
+TEST_F(PanelCount, DeepTreesAreWalkedWithoutOverrun)
+{
+    struct DeepCase {
+        const char *name;
+        std::string component;
+        int levels;
+    };
+    const DeepCase cases[] = {
+        { "many short levels", "d", 1100 },
+        { "long names up to the buffer size", std::string(200, 'n'), 10 },
+    };
+    for (const DeepCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        RunUnix("/bin/rm -rf " + fixture.unixPath + "/aircraft");
+        std::vector<std::string> names;
+        std::string unixFolder = fixture.unixPath + "/aircraft";
+        std::string windowsFolder = Aircraft();
+        std::vector<std::string> windowsPanels;
+        std::string script = "set -e\n";
+        for (int level = 0; level < c.levels; level++) {
+            unixFolder += "/" + c.component;
+            windowsFolder += "\\" + c.component;
+            std::string gauge = "g" + std::to_string(level);
+            names.push_back(gauge);
+            windowsPanels.push_back(windowsFolder + "\\panel.cfg");
+            script += "mkdir -p " + unixFolder + "; printf '[Window Titles]\\nWindow00=M\\n"
+                      "[Window00]\\ngauge00=" + gauge + "!x\\n' > " + unixFolder + "/panel.cfg\n";
+        }
+        ASSERT_EQ(0, RunUnix(script));
+        ASSERT_GT(windowsPanels.back().size(), 2048u) << "the tree goes beyond the buffers";
+        FillCatalogue(names);
+
+        Walk();
+
+        int reached = 0;
+        for (int level = 0; level < c.levels; level++) {
+            GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, names[level].c_str());
+            ASSERT_NE(nullptr, record);
+            EXPECT_LE(record->useCount, 1) << "level " << level;
+            if (windowsPanels[level].size() < MAX_PATH) {
+                EXPECT_EQ(1, record->useCount) << "level " << level << " path length "
+                                               << windowsPanels[level].size();
+            }
+            reached += record->useCount;
+            if (level > 0 && record->useCount == 1) {
+                GaugeRecord *above = (GaugeRecord *)SetFind(g_gaugeSet, names[level - 1].c_str());
+                EXPECT_EQ(1, above->useCount) << "level " << level << " counted below a gap";
+            }
+        }
+        EXPECT_GE(reached, 1);
+        for (const std::string &text : StatusTexts())
+            EXPECT_LT(text.size(), 2048u);
+        StatusTexts().clear();
+    }
+}
+
+/* Folder paths longer than the buffers are passed over, never cut or
+   overrun. */
+TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
+{
+    FillCatalogue({ "needles" });
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\panel.cfg", Window00("gauge00=needles\r\n")));
+    /* the aircraft folder followed by a long run of separators: the folder
+       text alone nearly fills or overflows the buffers */
+    for (size_t length : { (size_t)2040, (size_t)2043, (size_t)2044, (size_t)2047, (size_t)2048,
+                           (size_t)5000, (size_t)70000 }) {
+        std::string folder = Aircraft();
+        folder += std::string(length - folder.size(), '\\');
+        ScanAircraftFolder(window.status, folder.c_str());
+        EXPECT_EQ("", Counts()) << "length " << length;
+    }
+    EXPECT_TRUE(StatusTexts().empty());
+    Walk();
+    EXPECT_EQ("needles=1 ", Counts());
+}
+
+TEST(PathInFolder, JoinsOnlyWhatFits)
+{
+    struct { const char *name; std::string folder; const char *entry; int size; const char *out; } cases[] = {
+        { "adds a separator", "C:\\fs", "panel.cfg", 64, "C:\\fs\\panel.cfg" },
+        { "keeps one separator", "C:\\fs\\", "panel.cfg", 64, "C:\\fs\\panel.cfg" },
+        { "exact fit", "C:\\fs", "ab", 9, "C:\\fs\\ab" },
+        { "one byte short", "C:\\fs", "ab", 8, nullptr },
+        { "separator does not fit", "C:\\fsab", "", 8, nullptr },
+    };
+    for (const auto &c : cases) {
+        char out[64] = "untouched";
+        char *result = PathInFolder(out, c.size, c.folder.c_str(), c.entry);
+        if (c.out == nullptr) {
+            EXPECT_EQ(nullptr, result) << "case " << c.name << " gave " << out;
+        } else {
+            EXPECT_EQ(out, result) << "case " << c.name;
+            EXPECT_STREQ(c.out, out) << "case " << c.name;
+        }
+    }
+}
