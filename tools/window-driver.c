@@ -1,0 +1,85 @@
+/* window-driver: drives the windows of a running Velmora from another
+   process, for tools/demo and tools/screenshots. Run under Wine in the same
+   prefix and on the same desktop as the program:
+     window-driver wait CAPTION      waits (up to 30 s) for a visible top-level
+                                     window of exactly that caption and prints
+                                     its rectangle as "x y width height"
+     window-driver click CAPTION ID  clicks the button ID of that window
+     window-driver close CAPTION     closes that window as its close box does
+     window-driver gone CAPTION      waits (up to 30 s) until no such window is left
+   Exits 0 on success, 1 when the window did not appear (or go), 2 on bad use. */
+#include <windows.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+typedef struct { const char *caption; HWND found; } WindowSearch;
+
+/* EnumWindows callback: stops at the first visible window of the caption. */
+static BOOL CALLBACK MatchCaption(HWND window, LPARAM data)
+{
+    WindowSearch *search = (WindowSearch *)data;
+    char text[256];
+    if (!IsWindowVisible(window))
+        return TRUE;
+    GetWindowTextA(window, text, sizeof(text));
+    if (lstrcmpA(text, search->caption) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+/* The visible top-level window of exactly this caption, or NULL. */
+static HWND FindCaption(const char *caption)
+{
+    WindowSearch search = { caption, NULL };
+    EnumWindows(MatchCaption, (LPARAM)&search);
+    return search.found;
+}
+
+/* Waits for the window (present = 1) or for its end (present = 0). */
+static HWND WaitCaption(const char *caption, int present)
+{
+    for (int tries = 0; tries < 300; tries++) {
+        HWND window = FindCaption(caption);
+        if ((window != NULL) == (present != 0))
+            return present ? window : (HWND)1;
+        Sleep(100);
+    }
+    return NULL;
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3)
+        return 2;
+    const char *command = argv[1], *caption = argv[2];
+    if (lstrcmpA(command, "gone") == 0)
+        return WaitCaption(caption, 0) != NULL ? 0 : 1;
+
+    HWND window = WaitCaption(caption, 1);
+    if (window == NULL) {
+        fprintf(stderr, "window-driver: no window \"%s\"\n", caption);
+        return 1;
+    }
+    if (lstrcmpA(command, "wait") == 0) {
+        /* a moment for the dialog to finish painting */
+        Sleep(500);
+        RECT rect;
+        GetWindowRect(window, &rect);
+        printf("%ld %ld %ld %ld\n", rect.left, rect.top,
+               rect.right - rect.left, rect.bottom - rect.top);
+        return 0;
+    }
+    if (lstrcmpA(command, "click") == 0 && argc >= 4) {
+        HWND button = GetDlgItem(window, atoi(argv[3]));
+        if (button == NULL)
+            return 1;
+        PostMessageA(button, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (lstrcmpA(command, "close") == 0) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    return 2;
+}
