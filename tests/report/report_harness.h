@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "common/e2e_report.h"
 #include "common/test_util.h"
 #include "report/report.h"
 #include "res/resource.h"
@@ -41,9 +42,8 @@ struct ReportView {
     INT_PTR endCode = -1;
 };
 
-/* Writes one line per item below (and including) item: two blanks per
-   level, the text, "[image/selected]" and, for an item with children,
-   "+" when expanded or "-" when collapsed. */
+/* Writes the outline of item, its children and its siblings into out, one
+   AppendOutlineLine each. */
 inline void ReadOutline(HWND tree, HTREEITEM item, int depth, std::string &out)
 {
     for (; item != NULL; item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item)) {
@@ -57,11 +57,8 @@ inline void ReadOutline(HWND tree, HTREEITEM item, int depth, std::string &out)
         data.cchTextMax = sizeof(text);
         SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&data);
         HTREEITEM child = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
-        out += std::string(depth * 2, ' ') + text + " [" + std::to_string(data.iImage) + "/" +
-               std::to_string(data.iSelectedImage) + "]";
-        if (child != NULL)
-            out += (data.state & TVIS_EXPANDED) ? " +" : " -";
-        out += "\n";
+        AppendOutlineLine(out, depth, text, data.iImage, data.iSelectedImage, child != NULL,
+                          (data.state & TVIS_EXPANDED) != 0);
         ReadOutline(tree, child, depth + 1, out);
     }
 }
