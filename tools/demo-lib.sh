@@ -27,6 +27,15 @@ demo_prefix() {
   export XDG_DATA_HOME=$build/xdg-data
   mkdir -p "$XDG_DATA_HOME"
   VELMORA_DISPLAY=1 "$top/tools/wine-prefix" "$WINEPREFIX"
+  # Debian's Wine does not find the fonts of its own data folder, among them
+  # Marlett, which draws the caption buttons: give the prefix a copy
+  local fonts=/usr/share/wine/fonts
+  if [ -f "$fonts/marlett.ttf" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    cp "$fonts"/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    # the first program started registers them; let the server save that
+    wine reg query 'HKCU\Software\Wine' >/dev/null 2>&1 || true
+    wineserver -w
+  fi
 }
 
 # With $1 "on", every program of the prefix runs in one Wine desktop window of

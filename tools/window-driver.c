@@ -6,9 +6,12 @@
                                      its rectangle as "x y width height"
      window-driver click CAPTION ID  clicks the button ID of that window
      window-driver close CAPTION     closes that window as its close box does
+     window-driver expand CAPTION ID expands the first item of each level of
+                                     the tree view ID, down to the third level
      window-driver gone CAPTION      waits (up to 30 s) until no such window is left
    Exits 0 on success, 1 when the window did not appear (or go), 2 on bad use. */
 #include <windows.h>
+#include <commctrl.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -75,6 +78,18 @@ int main(int argc, char **argv)
         if (button == NULL)
             return 1;
         PostMessageA(button, BM_CLICK, 0, 0);
+        return 0;
+    }
+    if (lstrcmpA(command, "expand") == 0 && argc >= 4) {
+        HWND tree = GetDlgItem(window, atoi(argv[3]));
+        if (tree == NULL)
+            return 1;
+        /* item handles only: these messages need no memory in the other process */
+        HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+        for (int level = 0; level < 3 && item != NULL; level++) {
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+            item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
+        }
         return 0;
     }
     if (lstrcmpA(command, "close") == 0) {
