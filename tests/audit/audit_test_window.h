@@ -112,6 +112,18 @@ inline std::string WindowText(HWND window)
     return text;
 }
 
+/* The Unix folder that holds fixtures: below the build tree when run by
+   ctest, else below /tmp. */
+inline std::string FixtureBase()
+{
+    std::string build = EnvironmentValue("VELMORA_BUILD");
+    if (build.empty() || build[0] != '/') {
+        CreateDirectoryA("Z:\\tmp\\velmora-audit-tests", NULL);
+        return "/tmp/velmora-audit-tests";
+    }
+    return build + "/tests/audit";
+}
+
 /* Runs a shell script natively (Wine starts Unix programs, but gives no
    handle to wait on): the script ends by writing its exit status to a marker
    file, which is polled for. Returns that status, or -1 when the script could
@@ -119,7 +131,7 @@ inline std::string WindowText(HWND window)
 inline int RunUnix(const std::string &script)
 {
     static int serial = 0;
-    std::string base = EnvironmentValue("VELMORA_BUILD") + "/tests/audit/script-"
+    std::string base = FixtureBase() + "/script-"
                        + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     std::string marker = WindowsPathOf(base + ".done");
     DeleteFileA(marker.c_str());
@@ -159,7 +171,7 @@ inline Fixture MakeFixture(const std::string &tag)
 {
     static int serial = 0;
     Fixture f;
-    f.unixPath = EnvironmentValue("VELMORA_BUILD") + "/tests/audit/fixture-" + tag + "-"
+    f.unixPath = FixtureBase() + "/fixture-" + tag + "-"
                  + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++serial);
     f.windowsPath = WindowsPathOf(f.unixPath);
     RunUnix("/bin/rm -rf " + f.unixPath);
@@ -169,7 +181,7 @@ inline Fixture MakeFixture(const std::string &tag)
 
 inline void RemoveFixture(const Fixture &f)
 {
-    if (f.unixPath.find("/tests/audit/fixture-") != std::string::npos)
+    if (f.unixPath.find("/fixture-") != std::string::npos)
         RunUnix("/bin/rm -rf " + f.unixPath);
 }
 

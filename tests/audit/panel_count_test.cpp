@@ -245,7 +245,7 @@ TEST_F(PanelCount, DeepTreesAreWalkedWithoutOverrun)
     };
     const DeepCase cases[] = {
         { "many short levels", "d", 1100 },
-        { "long names up to the buffer size", std::string(200, 'n'), 10 },
+        { "long names up to the buffer size", std::string(150, 'n'), 14 },
     };
     for (const DeepCase &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "audit/catalogue.h"
+#include "audit/exclusion.h"
+#include "audit_test_window.h"
+#include "sim/simulator.h"
+#include "support/paths.h"
+
+namespace {
+
+void CollectName(void *context, void *item)
+{
+    ((std::vector<std::string> *)context)->push_back((const char *)item);
+}
+
+/* The exclusion set's names in order, each in quotes, for messages. */
+std::string Names()
+{
+    std::vector<std::string> names;
+    SetWalk(g_exclusionSet, SET_INORDER, CollectName, &names);
+    std::string text;
+    for (const std::string &name : names)
+        text += "\"" + name + "\"";
+    return text;
+}
+
+std::vector<std::string> NameList()
+{
+    std::vector<std::string> names;
+    SetWalk(g_exclusionSet, SET_INORDER, CollectName, &names);
+    return names;
+}
+
+class ExclusionList : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateAuditSets();
+        ASSERT_NE(nullptr, g_exclusionSet);
+        char folder[MAX_PATH];
+        ASSERT_NE('\0', ProgramDirectory(folder)[0]);
+        path = std::string(folder) + "exclude.lst";
+        DeleteFileA(path.c_str());
+    }
+    void TearDown() override
+    {
+        DestroyAuditSets();
+        DeleteFileA(path.c_str());
+    }
+    void Load()
+    {
+        SetClear(g_exclusionSet, SetFreeItem);
+        LoadExclusionList();
+    }
+    std::string path;
+};
+
+struct ListCase {
+    const char *name;
+    std::string content;
+    std::string names;      /* the set's names in order, quoted */
+};
+
+std::string Garbage(unsigned seed, size_t size)
+{
+    std::mt19937 random(seed);
+    std::string bytes;
+    for (size_t i = 0; i < size; i++)
+        bytes += (char)(random() & 0xFF);
+    return bytes;
+}
+
+/* Replaces one import of this program by another function, for as long as
+   the object lives: the product code is linked into the test program, so its
+   calls go through this program's import table. */
+class ImportPatch {
+public:
+    ImportPatch(const char *function, void *replacement) : slot_(nullptr), original_(nullptr)
+    {
+        BYTE *base = (BYTE *)GetModuleHandleA(NULL);
+        IMAGE_NT_HEADERS *headers = (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
+        IMAGE_DATA_DIRECTORY imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (IMAGE_IMPORT_DESCRIPTOR *module = (IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress);
+             module->Name != 0 && slot_ == nullptr; module++) {
+            IMAGE_THUNK_DATA *names = (IMAGE_THUNK_DATA *)(base + (module->OriginalFirstThunk
+                                                                       ? module->OriginalFirstThunk
+                                                                       : module->FirstThunk));
+            IMAGE_THUNK_DATA *slots = (IMAGE_THUNK_DATA *)(base + module->FirstThunk);
+            for (; names->u1.AddressOfData != 0; names++, slots++) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                IMAGE_IMPORT_BY_NAME *byName = (IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
+                if (lstrcmpA((const char *)byName->Name, function) == 0) {
+                    slot_ = (void **)&slots->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (slot_ != nullptr) {
+            original_ = *slot_;
+            Write(replacement);
+        }
+    }
+    ~ImportPatch()
+    {
+        if (slot_ != nullptr)
+            Write(original_);
+    }
+    bool Patched() const { return slot_ != nullptr; }
+    void *Original() const { return original_; }
+
+private:
+    void Write(void *value)
+    {
+        DWORD old;
+        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof(*slot_), old, &old);
+    }
+    void **slot_;
+    void *original_;
+};
+
+typedef HANDLE(WINAPI *FindFirstFileAFunction)(LPCSTR, LPWIN32_FIND_DATAA);
+FindFirstFileAFunction g_realFindFirstFile;
+DWORD g_sizeChange;
+
+/* The search reports the file larger than it is, as when it shrank between
+   the search and the opening. */
+HANDLE WINAPI FindFirstFileReportingMore(LPCSTR name, LPWIN32_FIND_DATAA found)
+{
+    HANDLE search = g_realFindFirstFile(name, found);
+    if (search != INVALID_HANDLE_VALUE)
+        found->nFileSizeLow += g_sizeChange;
+    return search;
+}
+
+}  // namespace
+
+TEST_F(ExclusionList, FileContentsGiveNames)
+{
+    const ListCase cases[] = {
+        { "CR LF", "foo\r\nbar\r\n", "\"bar\"\"foo\"" },
+        { "LF", "foo\nbar\n", "\"bar\"\"foo\"" },
+        { "CR alone", "foo\rbar\r", "\"bar\"\"foo\"" },
+        { "mixed line ends", "foo\r\nbar\nbaz\rqux\n\r", "\"bar\"\"baz\"\"foo\"\"qux\"" },
+        { "last line without end", "foo\nbar", "\"bar\"\"foo\"" },
+        { "only line ends", "\r\n\n\r\r\n", "" },
+        { "comment lines", "; my list\nfoo\n;bar\n", "\"foo\"" },
+        { "comments behind entries", "foo ;old panel\nbar;x;y\n", "\"bar\"\"foo\"" },
+        { "leading blanks kept", "  foo\n\tbar\n", "\"  foo\"\"\tbar\"" },
+        { "blank-only line is the empty name", "   \t \nfoo\n", "\"\"\"foo\"" },
+        { "blanks then a comment", "  ;note\n", "\"\"" },
+        { "zero byte inside an entry", std::string("ab\0cd\nx", 7), "\"ab\"\"x\"" },
+        { "case, extension and trailing blanks", "Foo.GAU\nfoo\nfoo.gau  \n", "\"foo\"" },
+        { "other extensions stay", "a.gauge\nb.GAU.gau\n", "\"a.gauge\"\"b.gau\"" },
+        { "cafe with accent kept", "caf\xE9\n", "\"caf\xE9\"" },
+        { "cafe with accent and extension", "caf\xE9.gau\n", "\"caf\xE9\"" },
+        { "trailing tab and control codes", "foo\t\x01\x1f\r\n", "\"foo\"" },
+        { "long entry", std::string(5000, 'w') + "\n", "\"" + std::string(5000, 'w') + "\"" },
+    };
+    for (const ListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.content));
+        Load();
+        EXPECT_EQ(c.names, Names()) << "case " << c.name;
+    }
+}
+
+TEST_F(ExclusionList, NoFileOrEmptyFileLoadsNothing)
+{
+    Load();
+    EXPECT_EQ(0, g_exclusionSet->count);
+    ASSERT_TRUE(WriteFileBytes(path, ""));
+    Load();
+    EXPECT_EQ(0, g_exclusionSet->count);
+}
+
+/* Whatever bytes the file holds, every stored name is a trimmed entry: no
+   line end, no ';', no trailing blank, no upper-case letter. */
+TEST_F(ExclusionList, BinaryGarbageGivesOnlyWellFormedNames)
+{
+    for (unsigned seed : { 1u, 2u, 3u }) {
+        ASSERT_TRUE(WriteFileBytes(path, Garbage(seed, 20000)));
+        Load();
+        EXPECT_GT(g_exclusionSet->count, 0) << "seed " << seed;
+        for (const std::string &name : NameList()) {
+            EXPECT_EQ(std::string::npos, name.find_first_of("\r\n;")) << "seed " << seed;
+            if (!name.empty()) {
+                EXPECT_GT((BYTE)name.back(), 32) << "seed " << seed;
+            }
+            std::string lower = name;
+            CharLowerA(&lower[0]);
+            EXPECT_EQ(lower, name) << "seed " << seed;
+        }
+    }
+}
+
+/* Another object named "exclude_file" keeps the list from being read; once
+   it is gone, the list loads. */
+TEST_F(ExclusionList, MappingNameTakenLoadsNothing)
+{
+    ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
+    HANDLE other = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 4096, "exclude_file");
+    ASSERT_NE(nullptr, other);
+    Load();
+    EXPECT_EQ("", Names());
+    CloseHandle(other);
+    Load();
+    EXPECT_EQ("\"bar\"\"foo\"", Names());
+}
+
+/* The mapping and the file are closed again after loading; a file that
+   another program holds open for writing is not read. */
+TEST_F(ExclusionList, FileAndMappingAreReleasedAndLockedFileIsSkipped)
+{
+    ASSERT_TRUE(WriteFileBytes(path, "foo\n"));
+    Load();
+    EXPECT_EQ("\"foo\"", Names());
+    EXPECT_EQ(nullptr, OpenFileMappingA(FILE_MAP_READ, FALSE, "exclude_file"));
+    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, writer) << "the list is still open";
+    Load();
+    EXPECT_EQ("", Names());
+    CloseHandle(writer);
+}
+
+/* The search may report a size the file no longer has; only what the opened
+   file holds is read, never bytes beyond it in the view. */
+TEST_F(ExclusionList, ReadsOnlyTheSizeOfTheOpenedFile)
+{
+    /* behind a line end, any byte read past the file would begin an entry */
+    ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
+    for (DWORD change : { 0u, 1u, 200u, 3000u }) {
+        g_sizeChange = change;
+        {
+            ImportPatch patch("FindFirstFileA", (void *)FindFirstFileReportingMore);
+            ASSERT_TRUE(patch.Patched());
+            g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
+            Load();
+        }
+        EXPECT_EQ("\"bar\"\"foo\"", Names()) << "reported " << change << " bytes more";
+    }
+}
+
+/* Thousands of gauge files, every third one excluded: the rows are exactly
+   the others, in order. */
+TEST_F(ExclusionList, ThousandsOfGaugesWithManyExclusions)
+{
+    Fixture fixture = MakeFixture("many");
+    ASSERT_EQ(0, RunUnix("/bin/mkdir -p " + fixture.unixPath + "/gauges && cd " + fixture.unixPath
+                         + "/gauges && for i in $(/usr/bin/seq 1000 3999); do : > G$i.gau; done"));
+    std::string list = "; every third gauge\r\n";
+    std::vector<std::string> expected;
+    for (int i = 1000; i < 4000; i++) {
+        std::string name = "g" + std::to_string(i);
+        if (i % 3 == 0)
+            list += "G" + std::to_string(i) + ".GAU  ; hidden\r\n";
+        else
+            expected.push_back(name);
+    }
+    ASSERT_TRUE(WriteFileBytes(path, list));
+    lstrcpynA(g_simulatorRoot, fixture.windowsPath.c_str(), sizeof(g_simulatorRoot));
+    ScanWindow window = CreateScanWindow();
+    RunAuditScan(window.list, window.status);
+    Rows rows = ReadRows(window.list);
+    EXPECT_EQ(3000, g_gaugeSet->count);
+    EXPECT_EQ(1000, g_exclusionSet->count);
+    ASSERT_EQ(expected.size(), rows.size());
+    for (size_t i = 0; i < rows.size(); i++) {
+        ASSERT_EQ(expected[i], rows[i].first) << "row " << i;
+        ASSERT_EQ("0", rows[i].second) << "row " << i;
+    }
+    EXPECT_EQ("Ready", WindowText(window.status));
+    DestroyScanWindow(window);
+    g_simulatorRoot[0] = '\0';
+    RemoveFixture(fixture);
+}
+
+TEST(TrimTrailingBlanks, RemovesOnlyTrailingControlCodesAndSpaces)
+{
+    struct { const char *name; const char *in; const char *out; } cases[] = {
+        { "spaces", "foo  ", "foo" },
+        { "tab and CR", "foo\t\r", "foo" },
+        { "control codes", "foo\x01\x1f", "foo" },
+        { "accented last letter", "caf\xE9", "caf\xE9" },
+        { "accent then blanks", "caf\xE9 \t", "caf\xE9" },
+        { "no-break space is a letter here", "x\xA0", "x\xA0" },
+        { "high byte 0xFF", "y\xFF", "y\xFF" },
+        { "only blanks", "  \t ", "" },
+        { "empty", "", "" },
+        { "inner and leading blanks stay", " a b ", " a b" },
+        { "nothing to trim", "abc", "abc" },
+    };
+    for (const auto &c : cases) {
+        char text[64];
+        lstrcpynA(text, c.in, sizeof(text));
+        char *result = TrimTrailingBlanks(text);
+        EXPECT_EQ(text, result) << "case " << c.name;
+        EXPECT_STREQ(c.out, text) << "case " << c.name;
+    }
+}
