@@ -4,3 +4,7 @@
 # The compiled help file maps every context the program asks for to a topic.
 add_test(NAME tools_help_contexts_test
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/help_contexts_test.sh ${CMAKE_BINARY_DIR}/velmora.chm)
+
+# tools/release packages the build: names, contents, line ends, version resource.
+add_test(NAME tools_release_package_test
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/release_package_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
