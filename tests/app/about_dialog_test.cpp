@@ -11,6 +11,7 @@
 #include "app/about.h"
 #include "app/config.h"
 #include "app/main_window.h"
+#include "common/e2e_about.h"
 #include "common/test_util.h"
 #include "res/resource.h"
 
@@ -41,68 +42,6 @@ std::string ProgramFolder()
     GetModuleFileNameA(NULL, path, sizeof(path));
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\') + 1);
-}
-
-/* The LegalCopyright value of the resource script. */
-std::string CopyrightOfResourceScript()
-{
-    std::string script = ReadFileBytes(WindowsPathOf(EnvironmentValue("VELMORA_SOURCE") + "/res/velmora.rc"));
-    const std::string key = "VALUE \"LegalCopyright\", \"";
-    size_t start = script.find(key);
-    if (start == std::string::npos)
-        return std::string();
-    start += key.size();
-    return script.substr(start, script.find('"', start) - start);
-}
-
-/* Whether text is "Available memory to Windows: N Kb (P%)" with N grouped
-   by separator in threes and P from 0 to 100. */
-::testing::AssertionResult IsMemoryLine(const std::string &text, char separator)
-{
-    const std::string head = "Available memory to Windows: ";
-    if (text.compare(0, head.size(), head) != 0)
-        return ::testing::AssertionFailure() << "no memory line: \"" << text << "\"";
-    size_t kb = text.find(" Kb (", head.size());
-    if (kb == std::string::npos || text.size() < kb + 7 || text.compare(text.size() - 2, 2, "%)") != 0)
-        return ::testing::AssertionFailure() << "no \" Kb (P%)\" in \"" << text << "\"";
-    std::string number = text.substr(head.size(), kb - head.size());
-    int digitsInGroup = 0, groups = 1;
-    for (size_t i = 0; i < number.size(); i++) {
-        if (number[i] == separator && separator != '\0' && i > 0 && digitsInGroup > 0) {
-            if (groups > 1 && digitsInGroup != 3)
-                return ::testing::AssertionFailure() << "group of " << digitsInGroup << " in \"" << number << "\"";
-            groups++;
-            digitsInGroup = 0;
-        } else if (number[i] >= '0' && number[i] <= '9') {
-            digitsInGroup++;
-        } else {
-            return ::testing::AssertionFailure() << "bad character in \"" << number << "\"";
-        }
-    }
-    if (digitsInGroup == 0 || (groups > 1 && digitsInGroup != 3) || (groups == 1 && digitsInGroup > 3 && separator != '\0'))
-        return ::testing::AssertionFailure() << "badly grouped number \"" << number << "\"";
-    std::string percent = text.substr(kb + 5, text.size() - 2 - (kb + 5));
-    int value = atoi(percent.c_str());
-    if (percent.empty() || percent.size() > 3 || value < 0 || value > 100)
-        return ::testing::AssertionFailure() << "bad percentage \"" << percent << "\"";
-    return ::testing::AssertionSuccess();
-}
-
-/* The Windows line that this system's version query should give. */
-std::string ExpectedWindowsLine()
-{
-    OSVERSIONINFOA version;
-    ZeroMemory(&version, sizeof(version));
-    version.dwOSVersionInfoSize = sizeof(version);
-    if (!GetVersionExA(&version))
-        return "Windows version unknown";
-    const char *name = version.dwPlatformId == VER_PLATFORM_WIN32_NT        ? "Windows NT"
-                       : version.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS ? "Windows v9.x"
-                                                                            : "MS Windows";
-    char line[128];
-    snprintf(line, sizeof(line), "%s ver. %lu.%lu (build %lu)", name, version.dwMajorVersion,
-             version.dwMinorVersion, version.dwBuildNumber & 0xFFFF);
-    return line;
 }
 
 /* What a run of the modal box does once it is up, and what it saw. */

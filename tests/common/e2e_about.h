@@ -1,0 +1,18 @@
+/* What the About box's lines should read on this system, shared by its
+   in-process and end-to-end tests. */
+#ifndef VELMORA_E2E_ABOUT_H
+#define VELMORA_E2E_ABOUT_H
+
+#include <gtest/gtest.h>
+#include <string>
+
+/* The LegalCopyright value of res/velmora.rc (VELMORA_SOURCE); empty when
+   it cannot be read. */
+std::string CopyrightOfResourceScript();
+/* The Windows line that this system's version query gives. */
+std::string ExpectedWindowsLine();
+/* Whether text is "Available memory to Windows: N Kb (P%)" with N grouped in
+   threes by separator and P from 0 to 100. */
+::testing::AssertionResult IsMemoryLine(const std::string &text, char separator);
+
+#endif
