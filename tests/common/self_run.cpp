@@ -18,7 +18,7 @@ int RunSelfCopy(const std::string &folder, const std::string &exeName, const std
     ZeroMemory(&startup, sizeof(startup));
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process;
-    if (!CreateProcessA(copy.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, folder.c_str(),
+    if (!CreateProcessA(copy.c_str(), &command[0], NULL, NULL, TRUE, 0, NULL, NULL,
                         &startup, &process))
         return -1;
     WaitForSingleObject(process.hProcess, INFINITE);
