@@ -35,18 +35,6 @@ std::string WindowText(HWND window)
     return text;
 }
 
-/* The name a file has on disk (FindFirstFileA gives the stored case), or
-   empty when there is none. */
-std::string StoredName(const std::string &path)
-{
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return std::string();
-    FindClose(search);
-    return found.cFileName;
-}
-
 bool IsFolder(const std::string &path)
 {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -166,7 +154,7 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
         EXPECT_EQ(!c.leaves, InGauges(c.file));
-        EXPECT_EQ(c.leaves ? std::string(c.file) : std::string(), StoredName(moved + "\\" + c.file));
+        EXPECT_EQ(c.leaves ? std::string(c.file) : std::string(), StoredFileName(moved + "\\" + c.file));
     }
     EXPECT_EQ("alpha", ReadFileBytes(moved + "\\alpha.gau"));
     EXPECT_FALSE(FileExists(root + "\\moved")) << "the moved folder lies beside the program";

@@ -63,6 +63,16 @@ int StopShellAnswerer(ShellAnswerer *answerer)
     return (int)answerer->answered;
 }
 
+std::string StoredFileName(const std::string &path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path.c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return std::string();
+    FindClose(search);
+    return found.cFileName;
+}
+
 std::string TrashFolder()
 {
     std::string data = EnvironmentValue("XDG_DATA_HOME");

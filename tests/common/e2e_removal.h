@@ -22,6 +22,10 @@ void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, i
 /* Stops the watching; returns how many dialogs were answered. */
 int StopShellAnswerer(ShellAnswerer *answerer);
 
+/* The name a file has on disk (FindFirstFileA gives the stored case), or
+   empty when there is none. */
+std::string StoredFileName(const std::string &path);
+
 /* Wine's trash folder of this test run (Windows path of XDG_DATA_HOME/Trash). */
 std::string TrashFolder();
 /* Finds the file that was at originalPath (a Windows path) in the trash by its
