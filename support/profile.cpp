@@ -34,15 +34,16 @@ static BOOL IsBlankAt(const ProfileText *t, DWORD position)
 }
 
 /* Compares the stored name at offset name with a name asked for, as the
-   profile functions do: the asked name counts without blanks at either end,
-   and letters A to Z match without regard to case while every other byte
-   matches only itself. TRUE when equal. */
-static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *asked)
+   profile functions do: letters A to Z match without regard to case while
+   every other byte matches only itself, and with trim the asked name counts
+   without blanks at either end (the platform trims the names of a value
+   question, not the section name of a key listing). TRUE when equal. */
+static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *asked, BOOL trim)
 {
-    while (IsProfileBlank(*asked))
+    while (trim && IsProfileBlank(*asked))
         asked++;
     int length = lstrlenA(asked);
-    while (length > 0 && IsProfileBlank(asked[length - 1]))
+    while (trim && length > 0 && IsProfileBlank(asked[length - 1]))
         length--;
     const char *stored = profile->block + name;
     const BYTE *lossy = profile->lossy != 0 ? (const BYTE *)profile->block + profile->lossy + name : NULL;
@@ -312,11 +313,12 @@ void ProfileClose(ProfileFile *profile)
     ZeroMemory(profile, sizeof(*profile));
 }
 
-/* The first section named section, in any case, or null. */
-static const ProfileSection *FindSection(const ProfileFile *profile, const char *section)
+/* The first section named section, in any case, or null; trim as
+   SameProfileName takes it. */
+static const ProfileSection *FindSection(const ProfileFile *profile, const char *section, BOOL trim)
 {
     for (DWORD i = 0; i < profile->sectionCount; i++) {
-        if (SameProfileName(profile, profile->sections[i].name, section))
+        if (SameProfileName(profile, profile->sections[i].name, section, trim))
             return &profile->sections[i];
     }
     return NULL;
@@ -395,7 +397,7 @@ DWORD ProfileSectionNames(const ProfileFile *profile, char *out, DWORD size)
 DWORD ProfileKeyNames(const ProfileFile *profile, const char *section, char *out, DWORD size)
 {
     NameList list = {out, size, 0, FALSE};
-    const ProfileSection *found = FindSection(profile, section);
+    const ProfileSection *found = FindSection(profile, section, FALSE);
     BOOL afterEmptyName = FALSE;
     for (DWORD i = 0; found != NULL && i < found->keyCount; i++) {
         const ProfileKey *key = &profile->keys[found->firstKey + i];
@@ -451,10 +453,10 @@ DWORD ProfileValue(const ProfileFile *profile, const char *section, const char *
     const char *value = NULL;
     DWORD length = 0;
     BOOL quoted = FALSE;
-    const ProfileSection *found = FindSection(profile, section);
+    const ProfileSection *found = FindSection(profile, section, TRUE);
     for (DWORD i = 0; found != NULL && i < found->keyCount; i++) {
         const ProfileKey *line = &profile->keys[found->firstKey + i];
-        if (SameProfileName(profile, line->name, key)) {
+        if (SameProfileName(profile, line->name, key, TRUE)) {
             if (line->value != PROFILE_NO_VALUE) {
                 value = profile->block + line->value;
                 length = (DWORD)lstrlenA(value);

@@ -252,9 +252,10 @@ protected:
 };
 
 const std::vector<std::string> kExtraSections = {"missing section", "WINDOW TITLES", "window00",
-                                                 "FLTSIM.0", "S\xc9", "s\xe9", ""};
+                                                 "FLTSIM.0", "S\xc9", "s\xe9", "", " s",
+                                                 "s\t", " Window Titles "};
 const std::vector<std::string> kExtraKeys = {"missing key", "GAUGE00", "title", "K\xc9",
-                                             "noequals", "k"};
+                                             "noequals", "k", " k", "k\x1a", " Window00 "};
 /* fewer for the generated files, whose names come from small pools anyway */
 const std::vector<std::string> kGeneratedSections = {"missing section", "WINDOW TITLES",
                                                      "window00", "s\xe9"};
@@ -270,6 +271,17 @@ std::string Utf16(const std::string &ansi, bool bigEndian)
         char low = (char)(wide[i] & 0xFF);
         char high = (char)(wide[i] >> 8);
         bytes += bigEndian ? std::string(1, high) + low : std::string(1, low) + high;
+    }
+    return bytes;
+}
+
+/* The bytes of a UTF-16 (little-endian) text given as wide characters. */
+std::string Utf16Of(const std::wstring &wide)
+{
+    std::string bytes;
+    for (wchar_t c : wide) {
+        bytes += (char)(c & 0xFF);
+        bytes += (char)((c >> 8) & 0xFF);
     }
     return bytes;
 }
@@ -320,6 +332,9 @@ TEST_F(ProfileReader, AnswersTrickyFilesAsThePlatformDoes)
         {"UTF-16 big-endian mark", Utf16("[s\xe9]\r\nk1=v\xe9\r\n[t]\r\nk=2\r\n", true)},
         {"UTF-16 odd length", Utf16("[s]\r\nk=v\r\n", false) + "A"},
         {"UTF-16 without mark", Utf16("[s]\r\nk=v\r\n", false).substr(2)},
+        {"UTF-16 beyond the code page",
+         Utf16Of(L"\xfeff[s]\r\nk\x0100=v\x0100\r\nk\xff1d" L"a=b\r\n\x2002k2\x2002=\x3000v\x3000\r\n"
+                 L"\xff3bt\xff3d\r\n\xd83d\xde00=x\r\nk3=\xd83d\xde00\xd800\r\n\xfeffk4=v\r\n[\x4e2d]\r\nz=1\r\n[s\x4e2d]\r\ny=2\r\n")},
     };
     int questions = 0;
     for (const TrickyFile &file : files) {
@@ -394,6 +409,27 @@ std::string RandomName(Generator &g, const std::vector<const char *> &pool)
     return name;
 }
 
+/* A UTF-16 file of body with some characters that the code page lacks or
+   shows as something else: best-fit letters, a full-width "=" and brackets,
+   wide blanks, an ideograph, a surrogate pair and a lone surrogate. */
+std::string ExoticUtf16(Generator &g, const std::string &body)
+{
+    static const wchar_t *const kExotic[] = {L"\x0100", L"\xff1d", L"\xff3b", L"\xff3d",
+                                             L"\x2002", L"\x3000", L"\x4e2d", L"\xd83d\xde00",
+                                             L"\xd800", L"\xfeff"};
+    std::wstring wide(body.size(), L'\0');
+    int count = MultiByteToWideChar(CP_ACP, 0, body.data(), (int)body.size(), &wide[0],
+                                    (int)wide.size());
+    wide.resize(count);
+    std::wstring mixed = L"\xfeff";
+    for (wchar_t c : wide) {
+        if (g.Chance(6))
+            mixed += kExotic[g.Below(10)];
+        mixed += c;
+    }
+    return Utf16Of(mixed);
+}
+
 std::string GeneratedFile(Generator &g)
 {
     std::string body;
@@ -428,6 +464,8 @@ std::string GeneratedFile(Generator &g)
         return BYTES("\xef\xbb\xbf") + body;
     if (mark < 7)
         return Utf16(body, mark == 6);
+    if (mark < 9)
+        return ExoticUtf16(g, body);
     return body;
 }
 
@@ -435,7 +473,7 @@ TEST_F(ProfileReader, AnswersGeneratedFilesAsThePlatformDoes)
 {
     Generator g = {20261222u};
     int questions = 0;
-    const int kFiles = 2500;
+    const int kFiles = 4000;
     for (int i = 0; i < kFiles; i++) {
         std::string content = GeneratedFile(g);
         /* a new name for every file: the platform keeps recent files cached */
