@@ -42,7 +42,9 @@ demo_prefix() {
 # 1024 by 768 pixels, which draws the captions itself (for a display without
 # a window manager); with "off", each window is a window of the display.
 demo_desktop() {
+  demo_on_desktop=0
   if [ "$1" = on ]; then
+    demo_on_desktop=1
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
   else
@@ -102,6 +104,15 @@ shoot() {
   # keep the frame inside the screen
   [ "$x" -lt 0 ] && { w=$((w + x)); x=0; }
   [ "$y" -lt 0 ] && { h=$((h + y)); y=0; }
-  import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  if [ "${demo_on_desktop:-0}" = 1 ]; then
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+  else
+    # a window of the user's display: take it with the frame its window
+    # manager draws around it
+    local id
+    id=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
+    [ -n "$id" ] || { echo "no window \"$1\" on the display" >&2; return 1; }
+    import -frame -window "$id" "$2"
+  fi
   echo "saved $2 (${w}x${h})"
 }
