@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/e2e.h"
+#include "resource.h"
+
+namespace {
+
+class AuditScanE2e : public E2eTest {};
+
+std::string Window00(const std::string &lines)
+{
+    return "[Window Titles]\r\nWindow00=Main Panel\r\nWindow01=Radios\r\n[Window00]\r\nfile=main.bmp\r\n"
+           + lines;
+}
+
+std::string RowsText(const std::vector<std::vector<std::string>> &rows)
+{
+    std::string text;
+    for (const auto &row : rows) {
+        text += "[";
+        for (size_t i = 0; i < row.size(); i++)
+            text += (i ? " " : "") + row[i];
+        text += "]";
+    }
+    return text;
+}
+
+}  // namespace
+
+/* The real program on a fixture simulator: every gauge file once, in name
+   order, with the number of panel entries that use it, the excluded one
+   hidden, "Ready" in the status line; a Scan gives the same list. */
+TEST_F(AuditScanE2e, MainWindowListsGaugesWithTheirCounts)
+{
+    std::string root = MakeFixtureSimulator("audit", {
+        { "gauges\\Attitude.GAU", "MZ" },
+        { "gauges\\radio.gau", "MZ" },
+        { "gauges\\needles.gau", "MZ" },
+        { "gauges\\Compass.gau", "MZ" },
+        { "gauges\\spare.gau", "MZ" },
+        { "gauges\\hidden.gau", "MZ" },
+        { "gauges\\readme.txt", "not a gauge" },
+        { "aircraft\\c172\\panel\\panel.cfg",
+          Window00("Gauge00=Needles!Speed,10,20,60,60\r\ngauge01=needles!Altitude,80,20,60,60\r\n"
+                   "gauge02=compass,150,20,40,40\r\n[Window01]\r\ngauge00=radio!com1,0,0\r\n"
+                   "[Extra01]\r\ngauge00=spare!x,0,0\r\n") },
+        { "aircraft\\b737\\panel.cfg", Window00("gauge00=NEEDLES!speed,1,1\r\ngauge01=hidden!h,0,0\r\n") },
+        { "aircraft\\glider\\panel.cfg", "[Window00]\r\ngauge00=attitude!a,0,0\r\n" },
+    });
+    ASSERT_FALSE(root.empty());
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+    std::string folder = InstallProgram("audit");
+    ASSERT_FALSE(folder.empty());
+    ASSERT_TRUE(WriteExclusionList(folder, "; gauges I keep\r\nHidden.GAU  ; mine\r\n"));
+
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program));
+    HWND main = WaitForMainWindow(program);
+    ASSERT_NE(nullptr, main);
+    HWND list = GetDlgItem(main, IDC_GAUGE_LIST);
+    ASSERT_NE(nullptr, list);
+
+    const char *expected = "[attitude 0][compass 1][needles 3][radio 1][spare 0]";
+    EXPECT_EQ(expected, RowsText(ListRows(list)));
+    EXPECT_EQ("Ready", ControlText(main, IDC_STATUS));
+
+    ASSERT_TRUE(Click(main, IDC_SCAN));
+    EXPECT_EQ(expected, RowsText(ListRows(list))) << "after Scan";
+    EXPECT_EQ("Ready", ControlText(main, IDC_STATUS)) << "after Scan";
+
+    CloseByCancel(main);
+    DWORD exitCode = 0;
+    ASSERT_TRUE(WaitForExit(program, &exitCode));
+    EXPECT_EQ(2u, exitCode);
+}
