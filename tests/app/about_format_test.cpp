@@ -111,7 +111,8 @@ TEST(AboutThousandsSeparator, IsTheSystemLocalesOwn)
     char full[16];
     int got = GetLocaleInfoA(LOCALE_SYSTEM_DEFAULT, LOCALE_STHOUSAND, full, sizeof(full));
     ASSERT_GT(got, 0) << "the system locale has no thousands separator entry";
-    char expected = got == 2 ? full[0] : '.';
+    /* one character (or none) fits the two-character buffer, more do not */
+    char expected = got <= 2 ? full[0] : '.';
     EXPECT_EQ(expected, ThousandsSeparator()) << "system separator \"" << full << "\"";
 }
 
