@@ -1,0 +1,184 @@
+/* Kill end to end: the real velmora.exe on a fixture simulator, driven from
+   this process. Move mode takes the unused, shown gauges into moved\ beside
+   the program; erase mode sends them through the shell's confirmation to
+   Wine's trash. Afterwards the list is scanned again and reads "Ready". */
+#include "common/e2e.h"
+#include "common/e2e_removal.h"
+#include "common/test_util.h"
+#include "res/resource.h"
+
+namespace {
+
+/* A simulator whose panel uses two gauges; three are unused, one of them
+   hidden by the exclusion list. Files are stored in mixed case. */
+std::vector<FixtureFile> MixedSimulator()
+{
+    return {
+        { "gauges\\Used.gau", "used" },
+        { "gauges\\Kept.GAU", "kept" },
+        { "gauges\\Spare.GAU", "spare" },
+        { "gauges\\zulu.gau", "zulu" },
+        { "gauges\\Hidden.gau", "hidden" },
+        { "aircraft\\c172\\panel\\panel.cfg",
+          "[Window Titles]\r\nWindow00=Main Panel\r\n\r\n"
+          "[Window00]\r\ngauge00=Used!Speed,0,0,10,10\r\ngauge01=used!Altitude,10,0,10,10\r\n"
+          "gauge02=kept,20,0,10,10\r\n" },
+    };
+}
+
+typedef std::vector<std::vector<std::string>> Rows;
+
+const Rows kRowsBefore = { { "kept", "1" }, { "spare", "0" }, { "used", "2" }, { "zulu", "0" } };
+
+class Kill : public E2eTest {
+protected:
+    /* Lays out the simulator, installs and starts the program with the
+       kill option given, and checks the list it shows. */
+    void Start(const std::vector<FixtureFile> &files, int option, const Rows &expectedRows)
+    {
+        root = MakeFixtureSimulator("kill", files);
+        ASSERT_FALSE(root.empty());
+        for (const FixtureFile &f : files)
+            ForgetTrashed(root + "\\" + f.path);
+        ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+        folder = InstallProgram("kill");
+        ASSERT_FALSE(folder.empty());
+        ASSERT_TRUE(WriteExclusionList(folder, "hidden.gau\r\n"));
+        ASSERT_TRUE(StartProgram(folder, &program));
+        main = WaitForMainWindow(program);
+        ASSERT_TRUE(main != NULL);
+        ASSERT_TRUE(Click(main, option));
+        ASSERT_EQ(BST_CHECKED, CheckState(main, option));
+        ASSERT_EQ(expectedRows, ListRows(GetDlgItem(main, IDC_GAUGE_LIST)));
+    }
+
+    /* Clicks Kill while a helper thread answers the shell's dialogs with
+       button; returns how many it answered. */
+    int KillAnswering(int button)
+    {
+        ShellAnswerer answerer;
+        StartShellAnswerer(&answerer, program.processId, main, button);
+        bool clicked = Click(main, IDC_KILL);
+        int answered = StopShellAnswerer(&answerer);
+        EXPECT_TRUE(clicked);
+        return answered;
+    }
+
+    /* After Kill: the list scanned again, "Ready", and the program closes
+       as usual. */
+    void ExpectScannedAgain(const Rows &expectedRows)
+    {
+        EXPECT_EQ(expectedRows, ListRows(GetDlgItem(main, IDC_GAUGE_LIST)));
+        EXPECT_EQ("Ready", ControlText(main, IDC_STATUS));
+        CloseByCancel(main);
+        DWORD exitCode = 0;
+        EXPECT_TRUE(WaitForExit(program, &exitCode));
+        EXPECT_EQ(2u, exitCode);
+    }
+
+    bool InGauges(const std::string &file) { return FileExists(root + "\\gauges\\" + file); }
+    std::string Moved() { return folder + "\\moved"; }
+
+    std::string root, folder;
+    RunningProgram program = {};
+    HWND main = NULL;
+};
+
+TEST_F(Kill, MoveTakesTheUnusedShownGaugesIntoMovedBesideTheProgram)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), IDC_MOVE, kRowsBefore));
+    EXPECT_EQ(0, KillAnswering(IDNO)) << "move asks nothing";
+
+    struct { const char *file; const char *movedAs; } cases[] = {
+        { "Used.gau", NULL }, { "Kept.GAU", NULL }, { "Hidden.gau", NULL },
+        { "Spare.GAU", "spare.gau" }, { "zulu.gau", "zulu.gau" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(c.movedAs == NULL, InGauges(c.file));
+        if (c.movedAs != NULL) {
+            EXPECT_EQ(c.movedAs, StoredFileName(Moved() + "\\" + c.movedAs)) << "lower-cased in " << Moved();
+        }
+    }
+    EXPECT_EQ("spare", ReadFileBytes(Moved() + "\\spare.gau"));
+    EXPECT_FALSE(FileExists(root + "\\moved")) << "nothing is moved beside the simulator";
+    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" } });
+}
+
+TEST_F(Kill, MoveLeavesAGaugeAlreadyInTheMovedFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), IDC_MOVE, kRowsBefore));
+    ASSERT_TRUE(WriteFileBytes(Moved() + "\\zulu.gau", "older zulu"));
+    EXPECT_EQ(0, KillAnswering(IDNO));
+
+    EXPECT_EQ("zulu", ReadFileBytes(root + "\\gauges\\zulu.gau"));
+    EXPECT_EQ("older zulu", ReadFileBytes(Moved() + "\\zulu.gau"));
+    EXPECT_FALSE(InGauges("Spare.GAU"));
+    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" }, { "zulu", "0" } });
+}
+
+TEST_F(Kill, MoveWithAnEmptyListStillMakesTheMovedFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({}, IDC_MOVE, Rows()));
+    ASSERT_FALSE(FileExists(Moved()));
+    EXPECT_EQ(0, KillAnswering(IDNO));
+    DWORD attributes = GetFileAttributesA(Moved().c_str());
+    EXPECT_TRUE(attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY));
+    ExpectScannedAgain(Rows());
+}
+
+TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashAfterOneConfirmation)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), IDC_ERASE, kRowsBefore));
+    EXPECT_EQ(1, KillAnswering(IDYES)) << "one shell confirmation for the batch";
+
+    struct { const char *file; const char *content; bool trashed; } cases[] = {
+        { "Used.gau", "used", false }, { "Kept.GAU", "kept", false }, { "Hidden.gau", "hidden", false },
+        { "Spare.GAU", "spare", true }, { "zulu.gau", "zulu", true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(!c.trashed, InGauges(c.file));
+        std::string content;
+        EXPECT_EQ(c.trashed, TrashedFile(root + "\\gauges\\" + c.file, &content))
+            << "in the trash at " << TrashFolder();
+        if (c.trashed) {
+            EXPECT_EQ(c.content, content);
+        }
+    }
+    EXPECT_FALSE(FileExists(Moved())) << "erase makes no moved folder";
+    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" } });
+}
+
+TEST_F(Kill, EraseDeclinedLeavesEveryGauge)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), IDC_ERASE, kRowsBefore));
+    EXPECT_EQ(1, KillAnswering(IDNO));
+    for (const FixtureFile &f : MixedSimulator()) {
+        EXPECT_EQ(f.content, ReadFileBytes(root + "\\" + f.path)) << f.path;
+        std::string content;
+        EXPECT_FALSE(TrashedFile(root + "\\" + f.path, &content)) << f.path;
+    }
+    ExpectScannedAgain(kRowsBefore);
+}
+
+TEST_F(Kill, EraseWithNothingRemovableAsksNothing)
+{
+    struct { const char *name; std::vector<FixtureFile> files; Rows rows; } cases[] = {
+        { "empty list", {}, Rows() },
+        { "only used and hidden gauges",
+          { { "gauges\\Used.gau", "used" }, { "gauges\\Hidden.gau", "hidden" },
+            { "aircraft\\a\\panel.cfg", "[Window Titles]\r\nw=W\r\n[w]\r\ngauge00=used,1,1\r\n" } },
+          { { "used", "1" } } },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start(c.files, IDC_ERASE, c.rows));
+        EXPECT_EQ(0, KillAnswering(IDYES)) << "no shell call";
+        for (const FixtureFile &f : c.files)
+            EXPECT_EQ(f.content, ReadFileBytes(root + "\\" + f.path)) << f.path;
+        ExpectScannedAgain(c.rows);
+    }
+}
+
+}  // namespace
