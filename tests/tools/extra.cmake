@@ -8,3 +8,6 @@ add_test(NAME tools_help_contexts_test
 # tools/release packages the build: names, contents, line ends, version resource.
 add_test(NAME tools_release_package_test
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/release_package_test.sh ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR})
+
+# The import-table check of the built program and its own tests.
+include(${CMAKE_CURRENT_LIST_DIR}/imports.cmake)
