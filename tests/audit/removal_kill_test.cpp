@@ -115,7 +115,7 @@ protected:
         SendMessageA(listView, LVM_SETITEMTEXTA, row, (LPARAM)&item);
     }
 
-    /* The usual mixture: two unused shown gauges (one stored in upper
+    /* The usual mixture: three unused shown gauges (one stored in upper
        case), one used, one shown but not catalogued, one unused but hidden
        (no row). */
     void MixedFixture()
@@ -124,14 +124,17 @@ protected:
         Gauge("bravo.gau", "bravo");
         Gauge("charlie.gau", "charlie");
         Gauge("delta.gau", "delta");
+        Gauge("echo.gau", "echo");
         Gauge("foxtrot.gau", "foxtrot");
         Catalogue("alpha", 0);
         Catalogue("bravo", 2);
         Catalogue("delta", 0);
+        Catalogue("echo", 0);
         Catalogue("foxtrot", 0);
         Row("alpha");
         Row("bravo", "0");
         Row("charlie");
+        Row("echo");
         Row("foxtrot", "3");
     }
 
@@ -149,7 +152,7 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
 
     struct { const char *file; bool leaves; } cases[] = {
         { "alpha.gau", true }, { "bravo.gau", false }, { "charlie.gau", false },
-        { "delta.gau", false }, { "foxtrot.gau", true },
+        { "delta.gau", false }, { "echo.gau", true }, { "foxtrot.gau", true },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -159,7 +162,7 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
     EXPECT_EQ("alpha", ReadFileBytes(moved + "\\alpha.gau"));
     EXPECT_FALSE(FileExists(root + "\\moved")) << "the moved folder lies beside the program";
     EXPECT_EQ("Moving foxtrot", WindowText(statusLine));
-    EXPECT_EQ(4, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
+    EXPECT_EQ(5, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
 }
 
 TEST_F(Kill, MoveLeavesAGaugeWhoseNameIsAlreadyInTheMovedFolder)
@@ -238,7 +241,7 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashInOneShellOperation)
 
     struct { const char *file; const char *trashed; } cases[] = {
         { "Alpha.GAU", "alpha" }, { "bravo.gau", NULL }, { "charlie.gau", NULL },
-        { "delta.gau", NULL }, { "foxtrot.gau", "foxtrot" },
+        { "delta.gau", NULL }, { "echo.gau", "echo" }, { "foxtrot.gau", "foxtrot" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -261,7 +264,7 @@ TEST_F(Kill, EraseDeclinedLeavesEveryFile)
     StartShellAnswerer(&answerer, GetCurrentProcessId(), NULL, IDNO);
     RemoveUnusedGauges(listView, statusLine, KILL_ERASE);
     EXPECT_EQ(1, StopShellAnswerer(&answerer));
-    for (const char *file : { "alpha.gau", "bravo.gau", "charlie.gau", "delta.gau", "foxtrot.gau" })
+    for (const char *file : { "Alpha.GAU", "bravo.gau", "charlie.gau", "delta.gau", "echo.gau", "foxtrot.gau" })
         EXPECT_TRUE(InGauges(file)) << file;
     EXPECT_EQ("Erasing foxtrot", WindowText(statusLine));
 }
