@@ -502,3 +502,43 @@ TEST_F(SimulatorRegistry, ChooserThatCannotBeMadeChoosesNothing)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SimulatorPath, BuildsPathsUnderTheChosenRoot)
+{
+    struct {
+        const char *name;
+        const char *root;
+        const char *tail;
+        int outSize;
+        const char *expected;   /* null: no path */
+    } cases[] = {
+        { "root without its backslash", "C:\\FS9", "gauges\\", 260, "C:\\FS9\\gauges\\" },
+        { "root with its backslash", "D:\\Games\\FS9\\", "aircraft", 260, "D:\\Games\\FS9\\aircraft" },
+        { "network share", "\\\\server\\fs", "gauges\\a.gau", 260, "\\\\server\\fs\\gauges\\a.gau" },
+        { "empty root is no folder", "", "gauges\\", 260, nullptr },
+        { "fits exactly", "C:\\FS9", "gauges", 14, "C:\\FS9\\gauges" },
+        { "one character too long", "C:\\FS9", "gauges", 13, nullptr },
+    };
+    char saved[sizeof(g_simulatorRoot)];
+    lstrcpynA(saved, g_simulatorRoot, sizeof(saved));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        lstrcpynA(g_simulatorRoot, c.root, sizeof(g_simulatorRoot));
+        char out[300];
+        FillMemory(out, sizeof(out), 'Z');
+        char *result = SimulatorPath(out, c.outSize, c.tail);
+        if (c.expected == nullptr) {
+            EXPECT_EQ(nullptr, result) << "gave " << (result ? result : "");
+        } else {
+            EXPECT_EQ(out, result);
+            EXPECT_STREQ(c.expected, out);
+        }
+        EXPECT_EQ('Z', out[c.outSize]) << "wrote past the " << c.outSize << "-byte buffer";
+        EXPECT_STREQ(c.root, g_simulatorRoot) << "the root changed";
+    }
+    lstrcpynA(g_simulatorRoot, saved, sizeof(g_simulatorRoot));
+}
+
+}  // namespace
