@@ -1,0 +1,358 @@
+#include "bench/bench_common.h"
+
+#include <psapi.h>
+#include <stdio.h>
+
+#include "audit/catalogue.h"
+#include "report/report.h"
+#include "support/memory.h"
+#include "support/paths.h"
+
+#define LIST_SIZE 65520
+
+double NowMs(void)
+{
+    static LARGE_INTEGER frequency;
+    if (frequency.QuadPart == 0)
+        QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
+}
+
+void PrintFigure(const char *name, double value)
+{
+    printf("%s=%.3f\n", name, value);
+    fflush(stdout);
+}
+
+DWORD PeakWorkingSetKb(void)
+{
+    PROCESS_MEMORY_COUNTERS counters;
+    ZeroMemory(&counters, sizeof(counters));
+    counters.cb = sizeof(counters);
+    if (!GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters)))
+        return 0;
+    return (DWORD)(counters.PeakWorkingSetSize / 1024);
+}
+
+/* folder + '\' (unless present) + name into out; FALSE when it does not fit. */
+static BOOL JoinName(char *out, int outSize, const char *folder, const char *name)
+{
+    if (lstrlenA(folder) + 1 + lstrlenA(name) >= outSize)
+        return FALSE;
+    lstrcpynA(out, folder, outSize);
+    AppendBackslash(out);
+    AppendText(out, outSize, name);
+    return TRUE;
+}
+
+void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *context)
+{
+    char pattern[2048];
+    char path[2048];
+    WIN32_FIND_DATAA found;
+    if (JoinName(pattern, sizeof(pattern), folder, "*.*")) {
+        HANDLE search = FindFirstFileA(pattern, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+                    lstrcmpA(found.cFileName, ".") != 0 && lstrcmpA(found.cFileName, "..") != 0 &&
+                    JoinName(path, sizeof(path), folder, found.cFileName))
+                    WalkFiles(path, fileName, visit, context);
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    }
+    if (JoinName(pattern, sizeof(pattern), folder, fileName)) {
+        HANDLE search = FindFirstFileA(pattern, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (JoinName(path, sizeof(path), folder, found.cFileName))
+                    visit(path, context);
+            } while (FindNextFileA(search, &found));
+            FindClose(search);
+        }
+    }
+}
+
+StringSet *LoadGaugeNames(const char *root)
+{
+    StringSet *set = SetCreate(CompareNames);
+    char pattern[2048];
+    if (set == NULL || !JoinName(pattern, sizeof(pattern), root, "gauges\\*.gau"))
+        return set;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return set;
+    do {
+        GaugeRecord *record = (GaugeRecord *)SetNewItem(sizeof(GaugeRecord));
+        if (record == NULL)
+            break;
+        lstrcpynA(record->name, found.cFileName, sizeof(record->name));
+        CharLowerA(record->name);
+        StripGaugeExtension(record->name);
+        if (SetInsert(set, record) != NULL)
+            SetFreeItem(record);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return set;
+}
+
+void QuestionsOpen(Questions *q, BOOL reader, const char *path)
+{
+    q->reader = reader;
+    q->path = path;
+    ZeroMemory(&q->profile, sizeof(q->profile));
+    if (reader)
+        ProfileOpen(&q->profile, path);
+}
+
+void QuestionsClose(Questions *q)
+{
+    if (q->reader)
+        ProfileClose(&q->profile);
+}
+
+DWORD AskSectionNames(Questions *q, char *out, DWORD size)
+{
+    if (q->reader)
+        return ProfileSectionNames(&q->profile, out, size);
+    return GetPrivateProfileStringA(NULL, NULL, NULL, out, size, q->path);
+}
+
+DWORD AskKeyNames(Questions *q, const char *section, char *out, DWORD size)
+{
+    if (q->reader)
+        return ProfileKeyNames(&q->profile, section, out, size);
+    return GetPrivateProfileStringA(section, NULL, NULL, out, size, q->path);
+}
+
+DWORD AskValue(Questions *q, const char *section, const char *key, char *out, DWORD size)
+{
+    if (q->reader)
+        return ProfileValue(&q->profile, section, key, "", out, size);
+    return GetPrivateProfileStringA(section, key, "", out, size, q->path);
+}
+
+/* TRUE when part stands anywhere in text. */
+static BOOL Contains(const char *text, const char *part)
+{
+    int length = lstrlenA(part);
+    for (; *text != '\0'; text++) {
+        int i = 0;
+        while (i < length && text[i] == part[i])
+            i++;
+        if (i == length)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* The first run of characters other than separator, cut in place; the text
+   whole when it holds nothing else. */
+static char *FirstRun(char *text, char separator)
+{
+    char *start = text;
+    while (*start == separator)
+        start++;
+    if (*start == '\0')
+        return text;
+    char *end = start;
+    while (*end != '\0' && *end != separator)
+        end++;
+    *end = '\0';
+    return start;
+}
+
+struct CountContext {
+    StringSet *gauges;
+    BOOL reader;
+    CountTotals *totals;
+};
+
+/* One panel file, asked as the scan asks it. */
+static void CountOnePanel(const char *path, void *context)
+{
+    CountContext *c = (CountContext *)context;
+    Questions q;
+    double start = NowMs();
+    QuestionsOpen(&q, c->reader, path);
+    c->totals->openMs += NowMs() - start;
+    if (q.profile.blockSize > c->totals->largestBlock)
+        c->totals->largestBlock = q.profile.blockSize;
+    c->totals->panelFiles++;
+    char *windows = (char *)BlockAlloc(LIST_SIZE);
+    if (windows != NULL && AskKeyNames(&q, "Window Titles", windows, LIST_SIZE) != 0) {
+        for (char *window = windows; *window != '\0'; window += lstrlenA(window) + 1) {
+            c->totals->windows++;
+            char *keys = (char *)BlockAlloc(LIST_SIZE);
+            if (keys == NULL)
+                continue;
+            if (AskKeyNames(&q, window, keys, LIST_SIZE) != 0) {
+                for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
+                    CharLowerA(key);
+                    if (!Contains(key, "gauge"))
+                        continue;
+                    c->totals->gaugeEntries++;
+                    char value[80];
+                    if (AskValue(&q, window, key, value, sizeof(value)) == 0)
+                        continue;
+                    CharLowerA(value);
+                    double found = NowMs();
+                    GaugeRecord *record =
+                        (GaugeRecord *)SetFind(c->gauges, FirstRun(FirstRun(value, ','), '!'));
+                    c->totals->findMs += NowMs() - found;
+                    if (record != NULL) {
+                        record->useCount++;
+                        c->totals->matched++;
+                    }
+                }
+            }
+            BlockFree(keys);
+        }
+    }
+    BlockFree(windows);
+    QuestionsClose(&q);
+}
+
+void CountPanels(const char *aircraftFolder, StringSet *gauges, BOOL reader, CountTotals *totals)
+{
+    ZeroMemory(totals, sizeof(*totals));
+    CountContext context = {gauges, reader, totals};
+    WalkFiles(aircraftFolder, "panel.cfg", CountOnePanel, &context);
+}
+
+struct ReportContext {
+    BOOL reader;
+    HWND tree;
+    HTREEITEM root;
+    ReportTotals *totals;
+};
+
+static HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char *text, int length, int image)
+{
+    TVINSERTSTRUCTA insert;
+    ZeroMemory(&insert, sizeof(insert));
+    insert.hParent = parent;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = (char *)text;
+    insert.item.cchTextMax = length;
+    insert.item.iImage = image;
+    insert.item.iSelectedImage = image;
+    return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+}
+
+/* The windows and gauges of one panel file, asked as the Report asks them. */
+static void ReportOnePanel(ReportContext *c, Questions *panel, HTREEITEM aircraft)
+{
+    char *titles = (char *)BlockAlloc(LIST_SIZE);
+    if (titles == NULL)
+        return;
+    if (AskKeyNames(panel, "Window Titles", titles, LIST_SIZE) != 0 && titles[0] != '\0') {
+        for (char *window = titles; *window != '\0'; window += lstrlenA(window) + 1) {
+            char title[80];
+            DWORD got = AskValue(panel, "Window Titles", window, title, sizeof(title));
+            c->totals->windows++;
+            if (got == 0)
+                continue;
+            HTREEITEM item = c->tree != NULL ? AddItem(c->tree, aircraft, title, (int)got, 3) : NULL;
+            char *keys = (char *)BlockAlloc(LIST_SIZE);
+            if (keys == NULL)
+                continue;
+            if (AskKeyNames(panel, window, keys, LIST_SIZE) != 0 && keys[0] != '\0') {
+                for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
+                    CharLowerA(key);
+                    if (!Contains(key, "gauge"))
+                        continue;
+                    char value[80];
+                    DWORD length = AskValue(panel, window, key, value, sizeof(value));
+                    if (length == 0)
+                        continue;
+                    char *field = FirstRun(value, ',');
+                    c->totals->gauges++;
+                    if (c->tree != NULL)
+                        AddItem(c->tree, item, field, lstrlenA(field), 2);
+                }
+            }
+            BlockFree(keys);
+        }
+    }
+    BlockFree(titles);
+}
+
+/* One variation of an aircraft file: its title and panel value. */
+struct Variation {
+    char title[80];
+    char panel[16];
+};
+
+/* One aircraft.cfg, asked as the Report asks it. Through the reader, the
+   variations are taken from the aircraft file first and the file closed, so
+   that one file is held at a time; a panel file that consecutive variations
+   share is read once for them. */
+static void ReportOneAircraft(const char *path, void *context)
+{
+    ReportContext *c = (ReportContext *)context;
+    c->totals->aircraftFiles++;
+    char *sections = (char *)BlockAlloc(LIST_SIZE);
+    Variation *variations = (Variation *)BlockAlloc(LIST_SIZE);
+    int count = 0;
+    const int most = LIST_SIZE / sizeof(Variation);
+    if (sections == NULL || variations == NULL) {
+        BlockFree(sections);
+        BlockFree(variations);
+        return;
+    }
+    Questions cfg;
+    QuestionsOpen(&cfg, c->reader, path);
+    if (cfg.profile.blockSize > c->totals->largestBlock)
+        c->totals->largestBlock = cfg.profile.blockSize;
+    AskSectionNames(&cfg, sections, LIST_SIZE);
+    for (char *name = sections; *name != '\0' && count < most; name += lstrlenA(name) + 1) {
+        CharLowerA(name);
+        if (!Contains(name, "fltsim."))
+            continue;
+        Variation *v = &variations[count];
+        if (AskValue(&cfg, name, "Title", v->title, sizeof(v->title)) == 0 || v->title[0] == '\0')
+            continue;
+        AskValue(&cfg, name, "panel", v->panel, sizeof(v->panel));
+        count++;
+    }
+    QuestionsClose(&cfg);
+
+    char panelPath[REPORT_PANEL_PATH_SIZE];
+    char openPath[REPORT_PANEL_PATH_SIZE] = "";
+    Questions panel;
+    BOOL panelOpen = FALSE;
+    for (int i = 0; i < count; i++) {
+        HTREEITEM item = NULL;
+        if (c->tree != NULL)
+            item = AddItem(c->tree, c->root, variations[i].title, lstrlenA(variations[i].title), 1);
+        c->totals->aircraft++;
+        PanelFilePath(path, panelPath, variations[i].panel);
+        if (!panelOpen || !c->reader || lstrcmpA(panelPath, openPath) != 0) {
+            if (panelOpen)
+                QuestionsClose(&panel);
+            lstrcpynA(openPath, panelPath, sizeof(openPath));
+            QuestionsOpen(&panel, c->reader, openPath);
+            if (panel.profile.blockSize > c->totals->largestBlock)
+                c->totals->largestBlock = panel.profile.blockSize;
+            panelOpen = TRUE;
+        }
+        ReportOnePanel(c, &panel, item);
+    }
+    if (panelOpen)
+        QuestionsClose(&panel);
+    BlockFree(variations);
+    BlockFree(sections);
+}
+
+void ReadReport(const char *aircraftFolder, BOOL reader, HWND tree, HTREEITEM root,
+                ReportTotals *totals)
+{
+    ZeroMemory(totals, sizeof(*totals));
+    ReportContext context = {reader, tree, root, totals};
+    WalkFiles(aircraftFolder, "aircraft.cfg", ReportOneAircraft, &context);
+}

@@ -1,0 +1,201 @@
+/* bench_velmora MODE ROOT: one measurement on the simulator folder ROOT,
+   printed as name=value lines for bench/run.
+     read         read every panel.cfg, then every aircraft.cfg, whole, once
+     count        the scan's counting through the profile reader
+     scan         the program's own audit scan (RunAuditScan)
+     report       the program's own Report tree (ReportAircraftFolder)
+     report-read  the Report's reading through the reader, no tree
+     report-read-platform  the same through the platform's profile functions
+     report-tree  the Report's reading through the reader, filling a tree */
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+
+#include "audit/catalogue.h"
+#include "bench/bench_common.h"
+#include "report/report.h"
+#include "sim/simulator.h"
+#include "support/memory.h"
+
+struct ReadTotals {
+    DWORD files;
+    double bytes;
+    char *buffer;
+    DWORD bufferSize;
+};
+
+/* Reads one file whole into the shared buffer. */
+static void ReadOne(const char *path, void *context)
+{
+    ReadTotals *t = (ReadTotals *)context;
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, NULL);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    DWORD size = GetFileSize(file, NULL);
+    if (size != INVALID_FILE_SIZE && size > t->bufferSize) {
+        BlockFree(t->buffer);
+        t->bufferSize = size;
+        t->buffer = (char *)BlockAlloc(size);
+    }
+    DWORD got = 0;
+    if (t->buffer != NULL && size != INVALID_FILE_SIZE)
+        ReadFile(file, t->buffer, size, &got, NULL);
+    CloseHandle(file);
+    t->files++;
+    t->bytes += got;
+}
+
+static void Read(const char *aircraft)
+{
+    ReadTotals panels = {0, 0, NULL, 0};
+    double start = NowMs();
+    WalkFiles(aircraft, "panel.cfg", ReadOne, &panels);
+    double panelTime = NowMs() - start;
+    ReadTotals configs = {0, 0, NULL, 0};
+    start = NowMs();
+    WalkFiles(aircraft, "aircraft.cfg", ReadOne, &configs);
+    double configTime = NowMs() - start;
+    PrintFigure("read_panels_ms", panelTime);
+    PrintFigure("read_aircraft_ms", configTime);
+    PrintFigure("panel_files", panels.files);
+    PrintFigure("panel_mb", panels.bytes / 1048576.0);
+    PrintFigure("aircraft_files", configs.files);
+    PrintFigure("aircraft_mb", configs.bytes / 1048576.0);
+    BlockFree(panels.buffer);
+    BlockFree(configs.buffer);
+}
+
+static void Count(const char *root, const char *aircraft)
+{
+    StringSet *gauges = LoadGaugeNames(root);
+    CountTotals totals;
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    CountPanels(aircraft, gauges, TRUE, &totals);
+    double time = NowMs() - start;
+    PrintFigure("count_reader_ms", time);
+    PrintFigure("count_reader_matched", totals.matched);
+    PrintFigure("count_reader_entries", totals.gaugeEntries);
+    PrintFigure("count_reader_windows", totals.windows);
+    PrintFigure("count_reader_open_ms", totals.openMs);
+    PrintFigure("count_reader_catalogue_ms", totals.findMs);
+    PrintFigure("reader_largest_block_kb", totals.largestBlock / 1024.0);
+    PrintFigure("count_reader_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+}
+
+/* A hidden top-level window to hold the controls that the product code
+   writes to. */
+static HWND HiddenParent(void)
+{
+    return CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 600, 400, NULL, NULL,
+                           GetModuleHandleA(NULL), NULL);
+}
+
+static void Scan(void)
+{
+    HWND parent = HiddenParent();
+    HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 400, 300,
+                                parent, NULL, GetModuleHandleA(NULL), NULL);
+    LVCOLUMNA column;
+    ZeroMemory(&column, sizeof(column));
+    column.mask = LVCF_TEXT | LVCF_WIDTH;
+    column.cx = 100;
+    column.pszText = (char *)"Gauge";
+    SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
+    column.pszText = (char *)"Use";
+    SendMessageA(list, LVM_INSERTCOLUMNA, 1, (LPARAM)&column);
+    HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 300, 400, 20, parent, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    CreateAuditSets();
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    RunAuditScan(list, status);
+    double time = NowMs() - start;
+    PrintFigure("scan_product_ms", time);
+    PrintFigure("scan_product_rows", (double)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+    PrintFigure("scan_product_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    DestroyAuditSets();
+    DestroyWindow(parent);
+}
+
+static HWND NewTree(HWND parent, HTREEITEM *root)
+{
+    HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES,
+                                0, 0, 300, 300, parent, NULL, GetModuleHandleA(NULL), NULL);
+    TVINSERTSTRUCTA insert;
+    ZeroMemory(&insert, sizeof(insert));
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.pszText = (char *)"Planes";
+    insert.item.cchTextMax = 6;
+    insert.item.iImage = 1;
+    *root = (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+    return tree;
+}
+
+static void Report(const char *aircraft, const char *mode)
+{
+    HWND parent = HiddenParent();
+    HTREEITEM root = NULL;
+    HWND tree = NewTree(parent, &root);
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    const char *name = "report_product_ms";
+    ReportTotals totals;
+    ZeroMemory(&totals, sizeof(totals));
+    if (lstrcmpA(mode, "report") == 0) {
+        g_reportPanelCount = 0;
+        g_reportAircraftCount = 0;
+        ReportAircraftFolder(tree, aircraft, root);
+        totals.aircraft = (DWORD)g_reportAircraftCount;
+        totals.windows = (DWORD)g_reportPanelCount;
+    } else if (lstrcmpA(mode, "report-read") == 0) {
+        name = "report_read_reader_ms";
+        ReadReport(aircraft, TRUE, NULL, NULL, &totals);
+    } else if (lstrcmpA(mode, "report-read-platform") == 0) {
+        name = "report_read_platform_ms";
+        ReadReport(aircraft, FALSE, NULL, NULL, &totals);
+    } else {
+        name = "report_reader_tree_ms";
+        ReadReport(aircraft, TRUE, tree, root, &totals);
+    }
+    double time = NowMs() - start;
+    PrintFigure(name, time);
+    char figure[64];
+    wsprintfA(figure, "%.20s_aircraft", name);
+    PrintFigure(figure, totals.aircraft);
+    wsprintfA(figure, "%.20s_windows", name);
+    PrintFigure(figure, totals.windows);
+    wsprintfA(figure, "%.20s_items", name);
+    PrintFigure(figure, (double)SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+    wsprintfA(figure, "%.20s_peak_growth_kb", name);
+    PrintFigure(figure, (double)PeakWorkingSetKb() - before);
+    if (totals.largestBlock != 0)
+        PrintFigure("report_reader_largest_block_kb", totals.largestBlock / 1024.0);
+    DestroyWindow(parent);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: bench_velmora MODE SIMULATOR-FOLDER\n");
+        return 2;
+    }
+    INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
+    InitCommonControlsEx(&controls);
+    lstrcpynA(g_simulatorRoot, argv[2], sizeof(g_simulatorRoot));
+    char aircraft[2048];
+    if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") == NULL)
+        return 2;
+    const char *mode = argv[1];
+    if (lstrcmpA(mode, "read") == 0)
+        Read(aircraft);
+    else if (lstrcmpA(mode, "count") == 0)
+        Count(argv[2], aircraft);
+    else if (lstrcmpA(mode, "scan") == 0)
+        Scan();
+    else
+        Report(aircraft, mode);
+    PrintFigure("peak_working_set_kb", PeakWorkingSetKb());
+    return 0;
+}
