@@ -40,18 +40,23 @@ const SplitCase kSplitCases[] = {
     { "file name cut to 255", "C:\\d\\" + kLongName + ".gau", "C:", "\\d\\", kLongName.substr(0, 255), ".gau" },
 };
 
+/* Splits the case's path and compares each part. */
+void CheckSplit(const SplitCase &c)
+{
+    SCOPED_TRACE(c.name);
+    PathParts parts;
+    FillMemory(&parts, sizeof(parts), 'Z');
+    SplitPath(c.path.c_str(), &parts);
+    EXPECT_STREQ(c.drive, parts.drive) << "drive of " << c.path;
+    EXPECT_EQ(c.directory, parts.directory) << "directory of " << c.path;
+    EXPECT_EQ(c.fileName, parts.fileName) << "file name of " << c.path;
+    EXPECT_STREQ(c.extension, parts.extension) << "extension of " << c.path;
+}
+
 TEST(SplitPath, GivesTheFourParts)
 {
-    for (const SplitCase &c : kSplitCases) {
-        SCOPED_TRACE(c.name);
-        PathParts parts;
-        FillMemory(&parts, sizeof(parts), 'Z');
-        SplitPath(c.path.c_str(), &parts);
-        EXPECT_STREQ(c.drive, parts.drive) << "drive of " << c.path;
-        EXPECT_EQ(c.directory, parts.directory) << "directory of " << c.path;
-        EXPECT_EQ(c.fileName, parts.fileName) << "file name of " << c.path;
-        EXPECT_STREQ(c.extension, parts.extension) << "extension of " << c.path;
-    }
+    for (const SplitCase &c : kSplitCases)
+        CheckSplit(c);
 }
 
 TEST(SplitPath, PartsJoinBackIntoThePath)
@@ -355,15 +360,8 @@ TEST(DoubleBytePaths, TrailByteIsNeverASeparator)
         { "character before the dot", "x" + hyo + ".gau", "", "", "x" + hyo, ".gau" },
         { "lead byte at the very end", "C:\\d\\a\x95", "C:", "\\d\\", "a\x95", "" },
     };
-    for (const SplitCase &c : splits) {
-        SCOPED_TRACE(c.name);
-        PathParts parts;
-        SplitPath(c.path.c_str(), &parts);
-        EXPECT_STREQ(c.drive, parts.drive);
-        EXPECT_EQ(c.directory, parts.directory);
-        EXPECT_EQ(c.fileName, parts.fileName);
-        EXPECT_STREQ(c.extension, parts.extension);
-    }
+    for (const SplitCase &c : splits)
+        CheckSplit(c);
 
     const std::string folder = "C:\\" + hyo;
     const std::string folderBackslash = folder + "\\";
