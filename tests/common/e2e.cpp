@@ -11,6 +11,7 @@
 static std::vector<HANDLE> g_startedPrograms;
 static std::vector<std::string> g_madeFolders;
 static std::vector<std::string> g_madeFiles;
+static std::vector<HWND> g_ownWindows;
 
 /* ---- registry ---- */
 
@@ -676,6 +677,103 @@ std::vector<std::string> ListBoxItems(HWND listBox)
     return items;
 }
 
+/* ---- the usual start ---- */
+
+std::vector<FixtureFile> SmallSimulatorFiles(const std::string &prefix)
+{
+    std::string first = "[Window Titles]\r\nWindow00=Main Panel\r\nWindow01=Radios\r\n\r\n"
+                        "[Window00]\r\nfile=main.bmp\r\ngauge00=" + prefix + "alpha!Speed,10,20,60,60\r\n"
+                        "gauge01=" + prefix + "gamma!Clock,80,20,60,60\r\n\r\n"
+                        "[Window01]\r\ngauge00=missing!Radio,0,0,10,10\r\n";
+    std::string second = "[Window Titles]\r\nWindow00=Main\r\n\r\n"
+                         "[Window00]\r\nGauge00=" + prefix + "Gamma!Needle,1,2,3,4\r\n";
+    return {
+        { "gauges\\" + prefix + "Alpha.gau", "alpha gauge" },
+        { "gauges\\" + prefix + "beta.gau", "beta gauge" },
+        { "gauges\\" + prefix + "gamma.GAU", "gamma gauge" },
+        { "aircraft\\first\\panel\\panel.cfg", first },
+        { "aircraft\\second\\panel\\panel.cfg", second },
+    };
+}
+
+std::vector<std::vector<std::string>> SmallSimulatorRows(const std::string &prefix)
+{
+    std::string lower = prefix;
+    if (!lower.empty())
+        CharLowerBuffA(&lower[0], (DWORD)lower.size());
+    return { { lower + "alpha", "1" }, { lower + "beta", "0" }, { lower + "gamma", "2" } };
+}
+
+bool StartWithSimulator(SimulatorKind kind, const std::string &tag, StartedProgram *started,
+                        const std::string &settings, const std::string &helpLog)
+{
+    started->mainWindow = NULL;
+    ZeroMemory(&started->program, sizeof(started->program));
+    started->root = MakeFixtureSimulator(tag, SmallSimulatorFiles());
+    if (started->root.empty()) {
+        ADD_FAILURE() << tag << ": the fixture simulator could not be laid out";
+        return false;
+    }
+    if (!RegisterSimulator(kind, started->root)) {
+        ADD_FAILURE() << tag << ": the simulator could not be registered";
+        return false;
+    }
+    started->folder = InstallProgram(tag);
+    if (started->folder.empty()) {
+        ADD_FAILURE() << tag << ": the program could not be installed";
+        return false;
+    }
+    if (!settings.empty() && !WriteSettingsFile(started->folder, settings)) {
+        ADD_FAILURE() << tag << ": the settings file could not be written";
+        return false;
+    }
+    if (!StartProgram(started->folder, &started->program, helpLog)) {
+        ADD_FAILURE() << tag << ": velmora.exe could not be started";
+        return false;
+    }
+    started->mainWindow = WaitForMainWindow(started->program);
+    if (started->mainWindow == NULL) {
+        ADD_FAILURE() << tag << ": no main window appeared";
+        return false;
+    }
+    return true;
+}
+
+bool CloseAndWait(HWND dialog, const RunningProgram &program, DWORD *exitCode)
+{
+    CloseByCancel(dialog);
+    return WaitForExit(program, exitCode);
+}
+
+HWND OpenOwnWindow(const std::string &caption)
+{
+    HWND window = CreateWindowExA(0, "STATIC", caption.c_str(), WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                  10, 10, 200, 100, NULL, NULL, GetModuleHandleA(NULL), NULL);
+    if (window != NULL)
+        g_ownWindows.push_back(window);
+    return window;
+}
+
+static BOOL CALLBACK FindStaticText(HWND child, LPARAM context)
+{
+    char className[32];
+    GetClassNameA(child, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") != 0)
+        return TRUE;
+    std::string text = WindowText(child);
+    if (text.empty())
+        return TRUE;
+    *(std::string *)context = text;
+    return FALSE;
+}
+
+std::string MessageBoxText(HWND box)
+{
+    std::string text;
+    EnumChildWindows(box, FindStaticText, (LPARAM)&text);
+    return text;
+}
+
 /* ---- fixture ---- */
 
 void CleanUpE2e()
@@ -690,6 +788,9 @@ void CleanUpE2e()
     g_madeFiles.clear();
     SetEnvironmentVariableA("VELMORA_HELP_LOG", NULL);
     SetHelpRecorderOverride(false);
+    for (HWND window : g_ownWindows)
+        DestroyWindow(window);
+    g_ownWindows.clear();
 }
 
 void E2eTest::SetUp()

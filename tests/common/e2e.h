@@ -37,7 +37,7 @@ void ClearSimulators();
 /* One file of a fixture tree: path relative to the root ("gauges\\a.gau")
    and its bytes. */
 struct FixtureFile {
-    const char *path;
+    std::string path;
     std::string content;
 };
 
@@ -193,6 +193,41 @@ std::vector<std::string> TreeLines(HWND treeView);
 
 /* List boxes of another process (LB_GETTEXT is marshalled by the system). */
 std::vector<std::string> ListBoxItems(HWND listBox);
+
+/* ---- the usual start ---- */
+
+/* A small simulator tree: gauges "<prefix>alpha" (one panel entry),
+   "<prefix>beta" (none) and "<prefix>gamma" (two entries, in two aircraft).
+   The prefix tells the trees of two simulators apart. */
+std::vector<FixtureFile> SmallSimulatorFiles(const std::string &prefix = std::string());
+/* The rows the main window lists for SmallSimulatorFiles(prefix), in order. */
+std::vector<std::vector<std::string>> SmallSimulatorRows(const std::string &prefix = std::string());
+
+struct StartedProgram {
+    std::string root;       /* the fixture simulator folder */
+    std::string folder;     /* the program folder */
+    RunningProgram program;
+    HWND mainWindow;
+};
+
+/* Lays out SmallSimulatorFiles in a fresh folder, registers it as kind,
+   installs the program (with settings as its velmora.ini when not empty),
+   starts it (helpLog as for StartProgram) and waits for the main window.
+   Returns false, with the reason added as a test failure, when any step
+   fails. */
+bool StartWithSimulator(SimulatorKind kind, const std::string &tag, StartedProgram *started,
+                        const std::string &settings = std::string(),
+                        const std::string &helpLog = std::string());
+/* Closes dialog with CloseByCancel and waits for the program's exit code;
+   false when it did not end. */
+bool CloseAndWait(HWND dialog, const RunningProgram &program, DWORD *exitCode);
+
+/* A visible top-level window of the test's own with caption (no message
+   loop: enough for another program to find it and bring it to the front),
+   destroyed at the end of the test. */
+HWND OpenOwnWindow(const std::string &caption);
+/* The text of a message box (its static text control). */
+std::string MessageBoxText(HWND box);
 
 /* ---- the test fixture ---- */
 
