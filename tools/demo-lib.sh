@@ -16,7 +16,7 @@ demo_build() {
   cmake --build "$build" -j"$(nproc)" --target velmora velmora_help
   driver=$build/window-driver.exe
   if [ ! -f "$driver" ] || [ "$top/tools/window-driver.c" -nt "$driver" ]; then
-    i686-w64-mingw32-gcc -O2 -static -o "$driver" "$top/tools/window-driver.c"
+    i686-w64-mingw32-gcc-posix -O2 -static -o "$driver" "$top/tools/window-driver.c"
   fi
 }
 
