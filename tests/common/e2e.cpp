@@ -754,6 +754,22 @@ HWND OpenOwnWindow(const std::string &caption)
     return window;
 }
 
+HWND WaitForForeground(HWND expected, DWORD timeoutMs)
+{
+    DWORD start = GetTickCount();
+    for (;;) {
+        MSG message;
+        while (PeekMessageA(&message, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        HWND foreground = GetForegroundWindow();
+        if (foreground == expected || GetTickCount() - start >= timeoutMs)
+            return foreground;
+        Sleep(10);
+    }
+}
+
 static BOOL CALLBACK FindStaticText(HWND child, LPARAM context)
 {
     char className[32];

@@ -226,6 +226,11 @@ bool CloseAndWait(HWND dialog, const RunningProgram &program, DWORD *exitCode);
    loop: enough for another program to find it and bring it to the front),
    destroyed at the end of the test. */
 HWND OpenOwnWindow(const std::string &caption);
+/* Waits, handling the test thread's own messages meanwhile (another
+   program's SetForegroundWindow on a window of ours is carried out there),
+   until expected is the foreground window or timeoutMs passed. Returns the
+   foreground window then. */
+HWND WaitForForeground(HWND expected, DWORD timeoutMs = 2000);
 /* The text of a message box (its static text control). */
 std::string MessageBoxText(HWND box);
 

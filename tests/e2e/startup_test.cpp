@@ -1,0 +1,198 @@
+// Start-up of the real velmora.exe: no simulator, both simulators (the
+// chooser), and the single-instance rule with a copy already running.
+#include "common/e2e.h"
+#include "common/test_util.h"
+#include "res/resource.h"
+
+namespace {
+
+class StartupTest : public E2eTest {};
+
+const char kChooser[] = "Multiple simulators installed";
+
+TEST_F(StartupTest, NoSimulatorShowsTheErrorBoxAndEndsWithZero)
+{
+    std::string folder = InstallProgram("nosim");
+    ASSERT_FALSE(folder.empty());
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program));
+    HWND box = WaitForProcessWindow(program.processId, "Error");
+    ASSERT_NE(box, (HWND)NULL) << "no message box captioned Error";
+    EXPECT_EQ(MessageBoxText(box), "Flight Simulator is not installed on this machine");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), (HWND)NULL) << "the box has no owner at start-up";
+    EXPECT_EQ(ProcessWindows(program.processId).size(), 1u) << "something besides the box is shown";
+
+    ASSERT_TRUE(Click(box, IDOK));
+    DWORD exitCode = 99;
+    ASSERT_TRUE(WaitForExit(program, &exitCode)) << "still running after OK";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_FALSE(FileExists(SettingsPath(folder))) << "settings written without a main window";
+}
+
+// A key whose "EXE Path" is no text counts as no install.
+TEST_F(StartupTest, AKeyWithoutAnInstallPathCountsAsNoSimulator)
+{
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, FS2004_KEY, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL),
+              ERROR_SUCCESS);
+    DWORD number = 5;
+    RegSetValueExA(key, EXE_PATH_VALUE, 0, REG_DWORD, (const BYTE *)&number, sizeof(number));
+    RegCloseKey(key);
+    std::string folder = InstallProgram("dwordsim");
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program));
+    HWND box = WaitForProcessWindow(program.processId, "Error");
+    ASSERT_NE(box, (HWND)NULL);
+    ASSERT_TRUE(Click(box, IDOK));
+    DWORD exitCode = 99;
+    ASSERT_TRUE(WaitForExit(program, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+}
+
+TEST_F(StartupTest, BothSimulatorsShowTheChooser)
+{
+    struct Case {
+        const char *name;
+        int pick;           // radio button clicked before OK, 0 for none
+        int button;         // IDOK or IDCANCEL
+        const char *caption; // of the main window; NULL: none opens
+        const char *prefix;  // whose gauges are listed
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        { "OK with the preset FS2002", 0, IDOK, "Velmora - FS2002", "old", 2 },
+        { "FS2004 picked", IDC_FS2004, IDOK, "Velmora - FS2004", "new", 2 },
+        { "FS2002 picked back", IDC_FS2002, IDOK, "Velmora - FS2002", "old", 2 },
+        { "Cancel", IDC_FS2004, IDCANCEL, NULL, NULL, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string oldRoot = MakeFixtureSimulator("fs2002", SmallSimulatorFiles("old"));
+        std::string newRoot = MakeFixtureSimulator("fs2004", SmallSimulatorFiles("new"));
+        ASSERT_TRUE(RegisterSimulator(SIM_FS2002, oldRoot));
+        ASSERT_TRUE(RegisterSimulator(SIM_FS2004, newRoot));
+        std::string folder = InstallProgram("chooser");
+        RunningProgram program;
+        ASSERT_TRUE(StartProgram(folder, &program));
+        HWND chooser = WaitForProcessWindow(program.processId, kChooser);
+        ASSERT_NE(chooser, (HWND)NULL) << "case " << c.name << ": no chooser";
+        EXPECT_EQ(CheckState(chooser, IDC_FS2002), BST_CHECKED) << "case " << c.name;
+        EXPECT_EQ(CheckState(chooser, IDC_FS2004), BST_UNCHECKED) << "case " << c.name;
+        if (c.pick != 0) {
+            ASSERT_TRUE(Click(chooser, c.pick));
+        }
+        ASSERT_TRUE(PostClick(chooser, c.button));
+
+        DWORD exitCode = 99;
+        if (c.caption != NULL) {
+            HWND main = WaitForMainWindow(program);
+            ASSERT_NE(main, (HWND)NULL) << "case " << c.name << ": no main window";
+            EXPECT_EQ(WindowText(main), c.caption) << "case " << c.name;
+            EXPECT_EQ(ListRows(GetDlgItem(main, IDC_GAUGE_LIST)), SmallSimulatorRows(c.prefix))
+                << "case " << c.name;
+            ASSERT_TRUE(CloseAndWait(main, program, &exitCode)) << "case " << c.name;
+        } else {
+            ASSERT_TRUE(WaitForExit(program, &exitCode)) << "case " << c.name << ": still running";
+            EXPECT_FALSE(FileExists(SettingsPath(folder))) << "case " << c.name;
+        }
+        EXPECT_EQ(exitCode, c.exitCode) << "case " << c.name;
+        ClearSimulators();
+    }
+}
+
+// A second start while a copy shows its main window, or its chooser, ends
+// with 0 at once and brings that window to the front.
+TEST_F(StartupTest, ASecondStartBringsTheRunningCopyToTheFront)
+{
+    struct Case {
+        const char *name;
+        bool both;      // both simulators: the first copy waits in its chooser
+    };
+    const Case cases[] = { { "main window", false }, { "chooser", true } };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string root = MakeFixtureSimulator("first", SmallSimulatorFiles());
+        ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+        if (c.both) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
+        }
+        std::string folder = InstallProgram("first");
+        RunningProgram first;
+        ASSERT_TRUE(StartProgram(folder, &first));
+        HWND window = c.both ? WaitForProcessWindow(first.processId, kChooser) : WaitForMainWindow(first);
+        ASSERT_NE(window, (HWND)NULL) << "case " << c.name << ": the first copy shows nothing";
+
+        // Another program has the front first.
+        HWND other = OpenOwnWindow("Another program");
+        ASSERT_NE(other, (HWND)NULL);
+        SetForegroundWindow(other);
+        ASSERT_EQ(WaitForForeground(other), other) << "case " << c.name << ": cannot take the front";
+
+        RunningProgram second;
+        ASSERT_TRUE(StartProgram(folder, &second));
+        DWORD exitCode = 99;
+        ASSERT_TRUE(WaitForExit(second, &exitCode)) << "case " << c.name << ": the second copy runs on";
+        EXPECT_EQ(exitCode, 0u) << "case " << c.name;
+        EXPECT_EQ(WaitForForeground(window), window) << "case " << c.name << ": not brought to the front";
+        EXPECT_TRUE(IsWindowVisible(window)) << "case " << c.name;
+        EXPECT_FALSE(FileExists(SettingsPath(folder))) << "case " << c.name;
+
+        CloseByCancel(window);
+        if (c.both) {
+            // The chooser's Cancel ends the first copy without a main window.
+            ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
+            EXPECT_EQ(exitCode, 0u) << "case " << c.name;
+        } else {
+            ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
+            EXPECT_EQ(exitCode, 2u) << "case " << c.name;
+        }
+        CleanUpE2e();
+    }
+}
+
+// Any top-level window whose caption holds the product name, in the same
+// case, counts as a running copy; other case does not.
+TEST_F(StartupTest, AnyWindowWithTheProductNameCountsAsARunningCopy)
+{
+    struct Case {
+        const char *caption;
+        bool running;
+    };
+    const Case cases[] = {
+        { "Velmora", true },
+        { "notes on Velmora.txt - Editor", true },
+        { "Explorer - C:\\Velmora", true },
+        { "Multiple simulators installed - old", true },
+        { "velmora", false },
+        { "VELMORA notes", false },
+        { "Velmor a", false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.caption);
+        std::string root = MakeFixtureSimulator("caption", SmallSimulatorFiles());
+        ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+        std::string folder = InstallProgram("caption");
+        HWND own = OpenOwnWindow(c.caption);
+        ASSERT_NE(own, (HWND)NULL);
+        HWND other = OpenOwnWindow("Another program");
+        SetForegroundWindow(other);
+        ASSERT_EQ(WaitForForeground(other), other);
+
+        RunningProgram program;
+        ASSERT_TRUE(StartProgram(folder, &program));
+        DWORD exitCode = 99;
+        if (c.running) {
+            ASSERT_TRUE(WaitForExit(program, &exitCode)) << "caption \"" << c.caption << "\": runs on";
+            EXPECT_EQ(exitCode, 0u) << "caption \"" << c.caption << "\"";
+            EXPECT_EQ(WaitForForeground(own), own) << "caption \"" << c.caption << "\": not in front";
+        } else {
+            HWND main = WaitForMainWindow(program);
+            ASSERT_NE(main, (HWND)NULL) << "caption \"" << c.caption << "\": no main window";
+            ASSERT_TRUE(CloseAndWait(main, program, &exitCode)) << "caption \"" << c.caption << "\"";
+            EXPECT_EQ(exitCode, 2u) << "caption \"" << c.caption << "\"";
+        }
+        CleanUpE2e();
+    }
+}
+
+}  // namespace
