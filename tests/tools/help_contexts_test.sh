@@ -2,7 +2,8 @@
 # Every help context that the program asks for must map, in the compiled
 # velmora.chm, to a topic that the file holds under a name relative to the
 # file itself (HTML Help finds no topic under a path of the machine that
-# compiled it), and the topic must be a page with a title.
+# compiled it), and the topic must be a page with a title. Every page of
+# the contents must be inside the file as well.
 #   help_contexts_test.sh <velmora.chm>
 set -uo pipefail
 chm=$1
@@ -49,6 +50,21 @@ for entry in "${cases[@]}"; do
   fi
   echo "ok: case $context ($name) -> $topic \"$title\""
   passed=$((passed + 1))
+done
+# every page of the contents is inside the file too
+chmls extract velmora.chm /velmora.hhc contents.hhc >/dev/null 2>&1
+pages=$(tr -d '\r' 2>/dev/null < contents.hhc | sed -n 's/.*name="Local" value="\([^"]*\)".*/\1/p' | sort -u)
+if [ -z "$pages" ]; then
+  echo "FAIL: case contents: expected pages in /velmora.hhc, got none"
+  failed=$((failed + 1))
+fi
+for page in $pages; do
+  if grep -Fxq -- "/$page" names.txt; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: case contents page $page: expected /$page inside the file, got no such entry"
+    failed=$((failed + 1))
+  fi
 done
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
