@@ -1,0 +1,88 @@
+// The main window created in this process from its template, for what
+// another process cannot read: the system menu. And the caption builder.
+#include "common/e2e.h"
+#include "common/test_util.h"
+
+#include "app/main_window.h"
+#include "res/resource.h"
+#include "sim/simulator.h"
+#include "support/paths.h"
+
+namespace {
+
+class MainWindowInProcessTest : public E2eTest {
+protected:
+    void SetUp() override
+    {
+        E2eTest::SetUp();
+        g_instance = GetModuleHandleA(NULL);
+        root_ = MakeFixtureSimulator("inprocess", SmallSimulatorFiles());
+        ASSERT_FALSE(root_.empty());
+        lstrcpynA(g_simulatorRoot, root_.c_str(), sizeof(g_simulatorRoot));
+    }
+    void TearDown() override
+    {
+        g_simulatorRoot[0] = '\0';
+        E2eTest::TearDown();
+    }
+    std::string root_;
+};
+
+TEST_F(MainWindowInProcessTest, SystemMenuEndsWithASeparatorAndAbout)
+{
+    HWND window = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDialogProc,
+                                     (LPARAM)SIM_FS2004);
+    ASSERT_NE(window, (HWND)NULL);
+    HMENU menu = GetSystemMenu(window, FALSE);
+    ASSERT_NE(menu, (HMENU)NULL);
+    int count = GetMenuItemCount(menu);
+    ASSERT_GE(count, 3);
+
+    UINT separator = GetMenuState(menu, count - 2, MF_BYPOSITION);
+    EXPECT_TRUE(separator != (UINT)-1 && (separator & MF_SEPARATOR)) << "state " << separator;
+    EXPECT_EQ(GetMenuItemID(menu, count - 1), (UINT)IDC_ABOUT);
+    char text[64] = "";
+    GetMenuStringA(menu, count - 1, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "&About");
+    // The standard items stay ahead of them.
+    EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), (UINT)-1) << "Close is gone";
+    int aboutItems = 0;
+    for (int i = 0; i < count; i++)
+        aboutItems += GetMenuItemID(menu, i) == (UINT)IDC_ABOUT;
+    EXPECT_EQ(aboutItems, 1);
+
+    SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DestroyWindow(window);
+    // The close wrote the settings beside this test program.
+    char settings[1024];
+    PathBesideProgram(settings, ".ini");
+    EXPECT_TRUE(FileExists(settings));
+    DeleteFileA(settings);
+}
+
+TEST_F(MainWindowInProcessTest, SetMainTitleNamesOnlyTheTwoSimulators)
+{
+    struct Case {
+        const char *name;
+        SimulatorKind kind;
+        const char *caption;
+    };
+    const Case cases[] = {
+        { "FS2002", SIM_FS2002, "Velmora - FS2002" },
+        { "FS2004", SIM_FS2004, "Velmora - FS2004" },
+        { "no choice", SIM_NONE, "Velmora" },
+        { "zero", 0, "Velmora" },
+        { "between", 14, "Velmora" },
+    };
+    HWND window = CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 10, 10, NULL, NULL, g_instance, NULL);
+    ASSERT_NE(window, (HWND)NULL);
+    for (const Case &c : cases) {
+        char text[32] = "Velmora";
+        SetMainTitle(window, text, c.kind);
+        EXPECT_STREQ(text, c.caption) << "case " << c.name;
+        EXPECT_EQ(WindowText(window), c.caption) << "case " << c.name;
+    }
+    DestroyWindow(window);
+}
+
+}  // namespace
