@@ -194,6 +194,74 @@ TEST_F(MainWindowTest, SettingsAreWrittenInTheSettingsSectionOnly)
     EXPECT_EQ(SettingText(started.folder, "UseColWidth"), "100");
 }
 
+// Scan reads the registry again: a chosen simulator retitles the window and
+// relists; a cancelled chooser or no simulator at all leaves both as they were.
+TEST_F(MainWindowTest, ScanChoosesAgainAndKeepsTheWindowWhenNothingIsChosen)
+{
+    enum Registry { ONLY_FS2002, BOTH, NONE };
+    struct Step {
+        const char *name;
+        Registry registry;
+        const char *dialog;  // what Scan shows first; NULL: nothing
+        int pick;            // chooser radio button, or 0
+        int button;          // the button that answers the dialog
+        const char *caption; // of the main window afterwards
+        const char *prefix;  // whose rows are listed afterwards
+    };
+    const Step steps[] = {
+        { "FS2002 alone", ONLY_FS2002, NULL, 0, 0, "Velmora - FS2002", "old" },
+        { "both, chooser cancelled", BOTH, "Multiple simulators installed", IDC_FS2004, IDCANCEL,
+          "Velmora - FS2002", "old" },
+        { "both, FS2004 picked", BOTH, "Multiple simulators installed", IDC_FS2004, IDOK,
+          "Velmora - FS2004", "new" },
+        { "none installed", NONE, "Error", 0, IDOK, "Velmora - FS2004", "new" },
+        { "both, FS2002 kept", BOTH, "Multiple simulators installed", 0, IDOK, "Velmora - FS2002", "old" },
+    };
+    std::string oldRoot = MakeFixtureSimulator("scan2002", SmallSimulatorFiles("old"));
+    std::string newRoot = MakeFixtureSimulator("scan2004", SmallSimulatorFiles("new"));
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, newRoot));
+    std::string folder = InstallProgram("scan");
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program));
+    HWND main = WaitForMainWindow(program);
+    ASSERT_NE(main, (HWND)NULL);
+    ASSERT_EQ(WindowText(main), "Velmora - FS2004");
+    HWND list = GetDlgItem(main, IDC_GAUGE_LIST);
+
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        ClearSimulators();
+        if (step.registry != NONE) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2002, oldRoot));
+        }
+        if (step.registry == BOTH) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2004, newRoot));
+        }
+        if (step.dialog == NULL) {
+            ASSERT_TRUE(Click(main, IDC_SCAN));
+        } else {
+            ASSERT_TRUE(PostClick(main, IDC_SCAN));
+            HWND dialog = WaitForProcessWindow(program.processId, step.dialog);
+            ASSERT_NE(dialog, (HWND)NULL) << "step " << step.name << ": no " << step.dialog;
+            EXPECT_EQ(GetWindow(dialog, GW_OWNER), main) << "step " << step.name;
+            if (step.pick != 0) {
+                ASSERT_TRUE(Click(dialog, step.pick));
+            }
+            ASSERT_TRUE(PostClick(dialog, step.button));
+            ASSERT_TRUE(WaitForWindowGone(dialog)) << "step " << step.name;
+            // The scan runs without handling messages: a sent message
+            // returns once it is over.
+            SendMessageA(main, WM_NULL, 0, 0);
+        }
+        EXPECT_EQ(WindowText(main), step.caption) << "step " << step.name;
+        EXPECT_EQ(RowsText(ListRows(list)), RowsText(SmallSimulatorRows(step.prefix))) << "step " << step.name;
+        EXPECT_EQ(ControlText(main, IDC_STATUS), "Ready") << "step " << step.name;
+    }
+    DWORD exitCode = 0;
+    ASSERT_TRUE(CloseAndWait(main, program, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
+}
+
 // A program ended otherwise than by its close sequence writes nothing.
 TEST_F(MainWindowTest, AKilledProgramWritesNoSettings)
 {
