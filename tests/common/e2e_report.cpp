@@ -1,64 +1,6 @@
 #include "common/e2e_report.h"
 
-#include <commctrl.h>
-
-#include "res/resource.h"
-
-namespace {
-
-struct ReportSearch {
-    DWORD processId;
-    HWND found;
-};
-
-BOOL CALLBACK FindReport(HWND window, LPARAM lParam)
-{
-    ReportSearch *search = (ReportSearch *)lParam;
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    char caption[64] = "";
-    GetWindowTextA(window, caption, sizeof(caption));
-    if (owner == search->processId && lstrcmpA(caption, "Report") == 0 &&
-        GetDlgItem(window, IDC_REPORT_TREE) != NULL) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-/* An item record and its text, in the tree's process. */
-struct RemoteItem {
-    TVITEMA item;
-    char text[512];
-};
-
-/* Reads item, then its children, then its siblings, into out. */
-void ReadRemoteItems(HWND tree, HANDLE process, RemoteItem *remote, HTREEITEM item, int depth,
-                     std::string &out)
-{
-    for (; item != NULL; item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item)) {
-        RemoteItem local;
-        ZeroMemory(&local, sizeof(local));
-        local.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_HANDLE;
-        local.item.hItem = item;
-        local.item.stateMask = TVIS_EXPANDED;
-        local.item.pszText = remote->text;
-        local.item.cchTextMax = sizeof(local.text);
-        SIZE_T moved = 0;
-        if (!WriteProcessMemory(process, remote, &local, sizeof(local), &moved))
-            return;
-        SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&remote->item);
-        if (!ReadProcessMemory(process, remote, &local, sizeof(local), &moved))
-            return;
-        local.text[sizeof(local.text) - 1] = '\0';
-        HTREEITEM child = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
-        AppendOutlineLine(out, depth, local.text, local.item.iImage, local.item.iSelectedImage,
-                          child != NULL, (local.item.state & TVIS_EXPANDED) != 0);
-        ReadRemoteItems(tree, process, remote, child, depth + 1, out);
-    }
-}
-
-}  // namespace
+#include "common/e2e.h"
 
 void AppendOutlineLine(std::string &out, int depth, const char *text, int image, int selectedImage,
                        bool hasChildren, bool expanded)
@@ -70,28 +12,73 @@ void AppendOutlineLine(std::string &out, int depth, const char *text, int image,
     out += "\n";
 }
 
-HWND FindReportWindow(DWORD processId)
-{
-    ReportSearch search = { processId, NULL };
-    EnumWindows(FindReport, (LPARAM)&search);
-    return search.found;
-}
-
-std::string RemoteTreeOutline(HWND tree)
+bool TreeItemLook(HWND treeView, HTREEITEM item, int *selectedImage, bool *expanded)
 {
     DWORD processId = 0;
-    GetWindowThreadProcessId(tree, &processId);
+    GetWindowThreadProcessId(treeView, &processId);
     HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process == NULL)
-        return std::string();
-    RemoteItem *remote = (RemoteItem *)VirtualAllocEx(process, NULL, sizeof(RemoteItem),
-                                                      MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    std::string out;
+        return false;
+    bool read = false;
+    void *remote = VirtualAllocEx(process, NULL, sizeof(TVITEMA), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     if (remote != NULL) {
-        HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
-        ReadRemoteItems(tree, process, remote, root, 0, out);
+        TVITEMA record;
+        ZeroMemory(&record, sizeof(record));
+        record.mask = TVIF_SELECTEDIMAGE | TVIF_STATE | TVIF_HANDLE;
+        record.hItem = item;
+        record.stateMask = TVIS_EXPANDED;
+        SIZE_T moved = 0;
+        if (WriteProcessMemory(process, remote, &record, sizeof(record), &moved) &&
+            SendMessageA(treeView, TVM_GETITEMA, 0, (LPARAM)remote) &&
+            ReadProcessMemory(process, remote, &record, sizeof(record), &moved)) {
+            *selectedImage = record.iSelectedImage;
+            *expanded = (record.state & TVIS_EXPANDED) != 0;
+            read = true;
+        }
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     }
     CloseHandle(process);
+    return read;
+}
+
+/* Adds item, its children and its siblings to out. */
+static void OutlineItems(HWND treeView, HTREEITEM item, int depth, std::string &out)
+{
+    for (; item != NULL; item = TreeNextSibling(treeView, item)) {
+        int selectedImage = -1;
+        bool expanded = false;
+        if (!TreeItemLook(treeView, item, &selectedImage, &expanded))
+            selectedImage = -1;
+        HTREEITEM child = TreeChild(treeView, item);
+        AppendOutlineLine(out, depth, TreeItemText(treeView, item).c_str(), TreeItemImage(treeView, item),
+                          selectedImage, child != NULL, expanded);
+        OutlineItems(treeView, child, depth + 1, out);
+    }
+}
+
+std::string RemoteTreeOutline(HWND treeView)
+{
+    std::string out;
+    OutlineItems(treeView, TreeRoot(treeView), 0, out);
     return out;
+}
+
+std::vector<std::string> ListBoxTexts(HWND listBox)
+{
+    std::vector<std::string> texts;
+    int count = (int)SendMessageW(listBox, LB_GETCOUNT, 0, 0);
+    for (int i = 0; i < count; i++) {
+        int length = (int)SendMessageW(listBox, LB_GETTEXTLEN, i, 0);
+        if (length < 0) {
+            texts.push_back("<error>");
+            continue;
+        }
+        std::vector<WCHAR> wide(length + 1, L'\0');
+        SendMessageW(listBox, LB_GETTEXT, i, (LPARAM)wide.data());
+        wide[length] = L'\0';
+        char narrow[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow, sizeof(narrow), NULL, NULL);
+        texts.push_back(narrow);
+    }
+    return texts;
 }
