@@ -58,6 +58,13 @@ demo_restart() {
   wineserver -w 2>/dev/null || true
 }
 
+# Starts the prefix's desktop process with no pipe of ours (tasklist starts it
+# and returns): one started by the window driver would inherit the pipe that
+# drive reads and hold it open.
+demo_start_desktop() {
+  wine tasklist </dev/null >/dev/null 2>&1 || true
+}
+
 # Unix path of a C:\ path in the selected prefix.
 unix_path() {
   local path=${1#C:\\}
