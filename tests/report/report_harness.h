@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/main_window.h"
+#include "common/e2e.h"
 #include "common/e2e_report.h"
 #include "common/test_util.h"
 #include "report/report.h"
@@ -125,13 +126,6 @@ inline int IconOfImage(HIMAGELIST images, int index)
         }
     }
     return best;
-}
-
-inline std::string ControlText(HWND window, int id)
-{
-    char text[256] = "";
-    GetDlgItemTextA(window, id, text, sizeof(text));
-    return text;
 }
 
 struct ReportHarness {
