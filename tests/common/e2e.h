@@ -76,7 +76,8 @@ std::string SettingText(const std::string &folder, const char *key);
    folder of the prefix. Programs started by StartProgram load it as native.
    Returns false when the recorder is missing or cannot be copied. */
 bool InstallHelpRecorder();
-/* A fresh, empty help log file for this test (removed at its end). */
+/* The path of a new help log for this test: no file yet (the recorder makes
+   it at its first call); removed at the end of the test. */
 std::string NewHelpLog();
 /* The lines of a help log, each "<command> <context> <help file path>"
    (command 15 is HH_HELP_CONTEXT). */
