@@ -186,7 +186,10 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const cha
     char destination[1024];
     char text[256];
 
-    ProgramDirectory(moved);
+    /* without the program's own folder "moved" would be taken relative to
+       the current folder: move nothing then */
+    if (ProgramDirectory(moved)[0] == '\0')
+        return;
     AppendText(moved, sizeof(moved), "moved");
     CreateDirectoryPath(moved);
     AppendBackslash(moved);

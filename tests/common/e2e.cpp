@@ -660,21 +660,27 @@ std::vector<std::string> TreeLines(HWND treeView)
 
 /* ---- list boxes ---- */
 
+/* Reads every entry of a list box in another process. The wide messages are
+   used: an ANSI LB_GETTEXT sent across processes comes back as UTF-16, twice
+   the size of a buffer measured by LB_GETTEXTLEN. */
 std::vector<std::string> ListBoxItems(HWND listBox)
 {
-    std::vector<std::string> items;
-    int count = (int)SendMessageA(listBox, LB_GETCOUNT, 0, 0);
+    std::vector<std::string> texts;
+    int count = (int)SendMessageW(listBox, LB_GETCOUNT, 0, 0);
     for (int i = 0; i < count; i++) {
-        int length = (int)SendMessageA(listBox, LB_GETTEXTLEN, i, 0);
+        int length = (int)SendMessageW(listBox, LB_GETTEXTLEN, i, 0);
         if (length < 0) {
-            items.push_back("<error>");
+            texts.push_back("<error>");
             continue;
         }
-        std::vector<char> text(length + 1, '\0');
-        SendMessageA(listBox, LB_GETTEXT, i, (LPARAM)text.data());
-        items.push_back(text.data());
+        std::vector<WCHAR> wide(length + 1, L'\0');
+        SendMessageW(listBox, LB_GETTEXT, i, (LPARAM)wide.data());
+        wide[length] = L'\0';
+        char narrow[1024] = "";
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow, sizeof(narrow), NULL, NULL);
+        texts.push_back(narrow);
     }
-    return items;
+    return texts;
 }
 
 /* ---- the usual start ---- */

@@ -62,23 +62,3 @@ std::string RemoteTreeOutline(HWND treeView)
     OutlineItems(treeView, TreeRoot(treeView), 0, out);
     return out;
 }
-
-std::vector<std::string> ListBoxTexts(HWND listBox)
-{
-    std::vector<std::string> texts;
-    int count = (int)SendMessageW(listBox, LB_GETCOUNT, 0, 0);
-    for (int i = 0; i < count; i++) {
-        int length = (int)SendMessageW(listBox, LB_GETTEXTLEN, i, 0);
-        if (length < 0) {
-            texts.push_back("<error>");
-            continue;
-        }
-        std::vector<WCHAR> wide(length + 1, L'\0');
-        SendMessageW(listBox, LB_GETTEXT, i, (LPARAM)wide.data());
-        wide[length] = L'\0';
-        char narrow[1024] = "";
-        WideCharToMultiByte(CP_ACP, 0, wide.data(), -1, narrow, sizeof(narrow), NULL, NULL);
-        texts.push_back(narrow);
-    }
-    return texts;
-}

@@ -22,10 +22,4 @@ bool TreeItemLook(HWND treeView, HTREEITEM item, int *selectedImage, bool *expan
    item, each followed by its children. */
 std::string RemoteTreeOutline(HWND treeView);
 
-/* The entries of a list box of another process, in order. Read with the
-   wide LB_GETTEXT, whose reply the system copies back whole, and converted
-   to the code page: Wine returns the narrow message's reply in UTF-16, twice
-   the size that LB_GETTEXTLEN gives for the narrow text. */
-std::vector<std::string> ListBoxTexts(HWND listBox);
-
 #endif

@@ -77,7 +77,7 @@ TEST_F(ReportWindow, OpensFromTheMainWindowWithTheTreeListAndLabels)
         EXPECT_FALSE(IsWindowEnabled(mainWindow)) << "the main window stayed enabled";
 
         EXPECT_EQ(outline, RemoteTreeOutline(GetDlgItem(report, IDC_REPORT_TREE)));
-        EXPECT_EQ(gauges, ListBoxTexts(GetDlgItem(report, IDC_FOUND_GAUGES)));
+        EXPECT_EQ(gauges, ListBoxItems(GetDlgItem(report, IDC_FOUND_GAUGES)));
         EXPECT_EQ("3 panels, 3 aircrafts", ControlText(report, IDC_PANELS_LABEL));
         EXPECT_EQ("2 gauges", ControlText(report, IDC_GAUGES_LABEL));
 
