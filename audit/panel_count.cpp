@@ -4,6 +4,7 @@
 #include "audit/panel_count.h"
 #include "support/memory.h"
 #include "support/paths.h"
+#include "support/profile.h"
 
 /* Size of a key listing: 16 bytes short of 64 KiB. */
 #define KEY_LIST_SIZE 65520
@@ -54,16 +55,16 @@ static char *FirstRun(char *text, char separator)
     return start;
 }
 
-/* Reads the key names of a section of a panel file into a new key-list
-   block; the caller frees it with BlockFree. Returns null when no block can
-   be had or the section is absent or has no keys. */
-static char *ReadKeyNames(const char *section, const char *panelPath)
+/* Reads the key names of a section of the panel file that profile holds
+   into a new key-list block; the caller frees it with BlockFree. Returns
+   null when no block can be had or the section is absent or has no keys. */
+static char *ReadKeyNames(const ProfileFile *profile, const char *section)
 {
     char *keys = (char *)BlockAlloc(KEY_LIST_SIZE);
     if (keys == NULL)
         return NULL;
-    DWORD got = GetPrivateProfileStringA(section, NULL, NULL, keys, KEY_LIST_SIZE, panelPath);
-    /* a cut list still ends in two NULs, whatever the system wrote */
+    DWORD got = ProfileKeyNames(profile, section, keys, KEY_LIST_SIZE);
+    /* a cut list still ends in two NULs, whatever was written */
     keys[KEY_LIST_SIZE - 2] = '\0';
     keys[KEY_LIST_SIZE - 1] = '\0';
     if (got == 0 || keys[0] == '\0') {
@@ -73,12 +74,55 @@ static char *ReadKeyNames(const char *section, const char *panelPath)
     return keys;
 }
 
-/* Counts the gauge entries of one window section: each key whose name
-   contains "gauge" in any case names, in its value, the gauge whose use
-   count it raises. */
-void CountWindowSection(const char *section, const char *panelPath)
+/* The catalogue lookups of one panel file, remembered by the exact text of
+   the gauge name: a panel names the same few gauges again and again, and the
+   catalogue does not change while it is counted, so a name seen before finds
+   the same record (or none) without another walk down the set. */
+#define LOOKUP_SLOTS 64
+
+struct LookupSlot {
+    char name[80];
+    GaugeRecord *record;
+    BOOL used;
+};
+
+struct LookupCache {
+    LookupSlot slots[LOOKUP_SLOTS];
+};
+
+/* TRUE when the two texts are the same byte for byte. */
+static BOOL SameBytes(const char *a, const char *b)
 {
-    char *keys = ReadKeyNames(section, panelPath);
+    for (; *a == *b; a++, b++) {
+        if (*a == '\0')
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* Finds the catalogue record of gaugeName (null when it has none) through
+   the cache, which keeps the last answer for each slot. */
+static GaugeRecord *FindGauge(LookupCache *cache, const char *gaugeName)
+{
+    DWORD hash = 5381;
+    for (const char *p = gaugeName; *p != '\0'; p++)
+        hash = hash * 33 + (BYTE)*p;
+    LookupSlot *slot = &cache->slots[hash % LOOKUP_SLOTS];
+    if (slot->used && SameBytes(slot->name, gaugeName))
+        return slot->record;
+    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, gaugeName);
+    lstrcpynA(slot->name, gaugeName, sizeof(slot->name));
+    slot->record = record;
+    slot->used = TRUE;
+    return record;
+}
+
+/* Counts the gauge entries of one window section of the panel file that
+   profile holds: each key whose name contains "gauge" in any case names, in
+   its value, the gauge whose use count it raises. */
+static void CountWindowKeys(const ProfileFile *profile, const char *section, LookupCache *cache)
+{
+    char *keys = ReadKeyNames(profile, section);
     if (keys == NULL)
         return;
     for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
@@ -86,28 +130,47 @@ void CountWindowSection(const char *section, const char *panelPath)
         if (!ContainsText(key, "gauge"))
             continue;
         char value[80];
-        if (GetPrivateProfileStringA(section, key, "", value, sizeof(value), panelPath) == 0)
+        if (ProfileValue(profile, section, key, "", value, sizeof(value)) == 0)
             continue;
         CharLowerA(value);
         /* the value reads file!gauge,x,y,...: the name is the file part */
         char *gaugeName = FirstRun(FirstRun(value, ','), '!');
-        GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, gaugeName);
+        GaugeRecord *record = FindGauge(cache, gaugeName);
         if (record != NULL)
             record->useCount++;
     }
     BlockFree(keys);
 }
 
+/* Counts the gauge entries of one window section of one panel file, read
+   once for the purpose. */
+void CountWindowSection(const char *section, const char *panelPath)
+{
+    ProfileFile profile;
+    ProfileOpen(&profile, panelPath);
+    LookupCache cache;
+    ZeroMemory(&cache, sizeof(cache));
+    CountWindowKeys(&profile, section, &cache);
+    ProfileClose(&profile);
+}
+
 /* Counts the gauge entries of every window section that the panel file's
-   "Window Titles" lists. */
+   "Window Titles" lists. The file is read once, whole, and every question
+   is answered from that reading, just as the platform's profile functions
+   would answer it. */
 void CountPanelFile(const char *panelPath)
 {
-    char *windows = ReadKeyNames("Window Titles", panelPath);
-    if (windows == NULL)
-        return;
-    for (char *window = windows; *window != '\0'; window += lstrlenA(window) + 1)
-        CountWindowSection(window, panelPath);
-    BlockFree(windows);
+    ProfileFile profile;
+    ProfileOpen(&profile, panelPath);
+    LookupCache cache;
+    ZeroMemory(&cache, sizeof(cache));
+    char *windows = ReadKeyNames(&profile, "Window Titles");
+    if (windows != NULL) {
+        for (char *window = windows; *window != '\0'; window += lstrlenA(window) + 1)
+            CountWindowKeys(&profile, window, &cache);
+        BlockFree(windows);
+    }
+    ProfileClose(&profile);
 }
 
 /* Walks folder and every folder below it, depth first, showing "Scanning "

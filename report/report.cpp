@@ -7,6 +7,7 @@
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/paths.h"
+#include "support/profile.h"
 #include "support/window.h"
 
 HIMAGELIST g_reportImages;
@@ -54,35 +55,39 @@ static DWORD EndNameList(char *list, DWORD count)
 }
 
 /* Reads into list (REPORT_LIST_SIZE bytes) the section names of the profile
-   file at path when section is null, else the key names of that section, in
-   file order. Returns the characters of the whole names read, 0 for none. */
-static DWORD ReadNameList(const char *section, char *list, const char *path)
+   file that profile holds when section is null, else the key names of that
+   section, in file order. Returns the characters of the whole names read, 0
+   for none. */
+static DWORD ReadNameList(const ProfileFile *profile, const char *section, char *list)
 {
-    DWORD count = GetPrivateProfileStringA(section, NULL, NULL, list, REPORT_LIST_SIZE, path);
+    DWORD count = section == NULL ? ProfileSectionNames(profile, list, REPORT_LIST_SIZE)
+                                  : ProfileKeyNames(profile, section, list, REPORT_LIST_SIZE);
     return EndNameList(list, count);
 }
 
-/* Reads the key names of section in the profile file at path into a new
-   REPORT_LIST_SIZE block. Returns the block, which the caller frees; null
-   when no block can be had or the section has no keys (no file, no section,
-   an empty section). */
-static char *ReadKeyList(const char *section, const char *path)
+/* Reads the key names of section of the profile file that profile holds into
+   a new REPORT_LIST_SIZE block. Returns the block, which the caller frees;
+   null when no block can be had or the section has no keys (no file, no
+   section, an empty section). */
+static char *ReadKeyList(const ProfileFile *profile, const char *section)
 {
     char *keys = (char *)BlockAlloc(REPORT_LIST_SIZE);
     if (keys == NULL)
         return NULL;
-    if (ReadNameList(section, keys, path) == 0 || keys[0] == '\0') {
+    if (ReadNameList(profile, section, keys) == 0 || keys[0] == '\0') {
         BlockFree(keys);
         return NULL;
     }
     return keys;
 }
 
-/* Reads the value of key in section of the profile file at path into value
-   (size bytes), "" when missing. Returns the number of characters read. */
-static DWORD ReadValue(const char *section, const char *key, char *value, DWORD size, const char *path)
+/* Reads the value of key in section of the profile file that profile holds
+   into value (size bytes), "" when missing. Returns the number of characters
+   read. */
+static DWORD ReadValue(const ProfileFile *profile, const char *section, const char *key,
+                       char *value, DWORD size)
 {
-    return GetPrivateProfileStringA(section, key, "", value, size, path);
+    return ProfileValue(profile, section, key, "", value, size);
 }
 
 /* The name after name in a list that ReadNameList ended. */
@@ -183,15 +188,21 @@ void FillFoundGauges(HWND listBox)
         ReleaseDC(listBox, dc);
 }
 
+static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, const char *configPath,
+                                   HWND tree, HTREEITEM parent);
+
 /* Reads the section names of the aircraft.cfg at path and adds its
-   aircraft under parent. A file is skipped when no list block can be had. */
+   aircraft under parent; the file is read once for both. A file is skipped
+   when no list block can be had. */
 static void ReportConfigFile(HWND tree, const char *path, HTREEITEM parent)
 {
     char *sections = (char *)BlockAlloc(REPORT_LIST_SIZE);
     if (sections == NULL)
         return;
-    ReadNameList(NULL, sections, path);
-    ReportAircraftFile(sections, path, tree, parent);
+    ProfileFile config;
+    ProfileOpen(&config, path);
+    ReadNameList(&config, NULL, sections);
+    ReportOpenAircraftFile(&config, sections, path, tree, parent);
     BlockFree(sections);
 }
 
@@ -231,31 +242,94 @@ void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
     FindClose(search);
 }
 
+/* One titled variation of an aircraft file, as read from it. */
+struct ReportVariation {
+    char title[VALUE_SIZE];
+    int titleLength;
+    char panel[PANEL_VALUE_SIZE];
+};
+
+/* Reads, in file order, the title and panel value of every section of the
+   aircraft file that config holds whose name contains "fltsim." and whose
+   title is not empty, lower-casing sectionNames in place. Returns a new
+   block of them, which the caller frees (null when there are none or no
+   block can be had), and their number in *count. */
+static ReportVariation *ReadVariations(const ProfileFile *config, char *sectionNames, int *count)
+{
+    *count = 0;
+    char *listEnd = sectionNames + REPORT_LIST_SIZE;
+    int sections = 0;
+    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
+        CharLowerA(name);
+        if (strstr(name, "fltsim.") != NULL)
+            sections++;
+    }
+    if (sections == 0)
+        return NULL;
+    ReportVariation *variations = (ReportVariation *)BlockAlloc(sections * sizeof(ReportVariation));
+    if (variations == NULL)
+        return NULL;
+    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
+        if (strstr(name, "fltsim.") == NULL)
+            continue;
+        ReportVariation *variation = &variations[*count];
+        variation->titleLength = (int)ReadValue(config, name, "Title", variation->title,
+                                                sizeof(variation->title));
+        if (variation->title[0] == '\0')
+            continue;
+        ReadValue(config, name, "panel", variation->panel, sizeof(variation->panel));
+        (*count)++;
+    }
+    return variations;
+}
+
+static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft);
+
+/* Adds the aircraft of the aircraft file that config holds (its section
+   names in sectionNames, lower-cased in place) under parent, each with the
+   windows of the panel it names. The aircraft file is closed once its
+   variations are read, so that one file is held at a time, and a panel file
+   that consecutive variations share is read once for them; the items come
+   in the same order as when every value is read where it is used. */
+static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, const char *configPath,
+                                   HWND tree, HTREEITEM parent)
+{
+    int count = 0;
+    ReportVariation *variations = ReadVariations(config, sectionNames, &count);
+    ProfileClose(config);
+
+    ProfileFile panel;
+    ZeroMemory(&panel, sizeof(panel));
+    char openPath[REPORT_PANEL_PATH_SIZE] = "";
+    for (int i = 0; i < count; i++) {
+        HTREEITEM aircraft = InsertReportItem(tree, parent, variations[i].title,
+                                              variations[i].titleLength,
+                                              REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
+        g_reportAircraftCount++;
+
+        char panelPath[REPORT_PANEL_PATH_SIZE];
+        if (PanelFilePath(configPath, panelPath, variations[i].panel) == NULL)
+            continue;
+        if (openPath[0] == '\0' || lstrcmpA(panelPath, openPath) != 0) {
+            ProfileClose(&panel);
+            ProfileOpen(&panel, panelPath);
+            lstrcpynA(openPath, panelPath, sizeof(openPath));
+        }
+        ReportWindowsOf(&panel, tree, aircraft);
+    }
+    ProfileClose(&panel);
+    BlockFree(variations);
+}
+
 /* Adds one aircraft item under parent for every titled section of the
    aircraft.cfg at configPath whose name contains "fltsim.", with the windows
    of the panel it names. sectionNames (a REPORT_LIST_SIZE block ended by an
    empty name) is lower-cased in place. */
 void ReportAircraftFile(char *sectionNames, const char *configPath, HWND tree, HTREEITEM parent)
 {
-    char *listEnd = sectionNames + REPORT_LIST_SIZE;
-    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
-        CharLowerA(name);
-        if (strstr(name, "fltsim.") == NULL)
-            continue;
-        char title[VALUE_SIZE];
-        int titleLength = (int)ReadValue(name, "Title", title, sizeof(title), configPath);
-        if (title[0] == '\0')
-            continue;
-        HTREEITEM aircraft = InsertReportItem(tree, parent, title, titleLength,
-                                              REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
-        g_reportAircraftCount++;
-
-        char panel[PANEL_VALUE_SIZE];
-        ReadValue(name, "panel", panel, sizeof(panel), configPath);
-        char panelPath[REPORT_PANEL_PATH_SIZE];
-        if (PanelFilePath(configPath, panelPath, panel) != NULL)
-            ReportPanelWindows(panelPath, tree, aircraft);
-    }
+    ProfileFile config;
+    ProfileOpen(&config, configPath);
+    ReportOpenAircraftFile(&config, sectionNames, configPath, tree, parent);
 }
 
 /* Writes into out (REPORT_PANEL_PATH_SIZE bytes) the panel file that the
@@ -284,26 +358,39 @@ char *PanelFilePath(const char *configPath, char *out, const char *panel)
     return out;
 }
 
-/* Adds under aircraft an item for every titled window of the panel file's
-   "Window Titles", with its gauges; every key of that section counts as a
-   panel, titled or not. */
-void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft)
+static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND tree,
+                           HTREEITEM window);
+
+/* Adds under aircraft an item for every titled window of "Window Titles" of
+   the panel file that panel holds, with its gauges; every key of that
+   section counts as a panel, titled or not. */
+static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft)
 {
-    char *keys = ReadKeyList(WINDOW_TITLES_SECTION, panelPath);
+    char *keys = ReadKeyList(panel, WINDOW_TITLES_SECTION);
     if (keys == NULL)
         return;
     char *listEnd = keys + REPORT_LIST_SIZE;
     for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
         char title[VALUE_SIZE];
-        int length = (int)ReadValue(WINDOW_TITLES_SECTION, key, title, sizeof(title), panelPath);
+        int length = (int)ReadValue(panel, WINDOW_TITLES_SECTION, key, title, sizeof(title));
         if (length > 0) {
             HTREEITEM window = InsertReportItem(tree, aircraft, title, length,
                                                 REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-            ReportWindowGauges(panelPath, key, tree, window);
+            ReportGaugesOf(panel, key, tree, window);
         }
         g_reportPanelCount++;
     }
     BlockFree(keys);
+}
+
+/* Adds under aircraft the windows of the panel file at panelPath, read once
+   for the purpose (see ReportWindowsOf). */
+void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft)
+{
+    ProfileFile panel;
+    ProfileOpen(&panel, panelPath);
+    ReportWindowsOf(&panel, tree, aircraft);
+    ProfileClose(&panel);
 }
 
 /* Copies into text (VALUE_SIZE bytes) what a gauge entry's value shows: its
@@ -327,11 +414,12 @@ static int GaugeItemText(const char *value, int valueLength, char *text)
 }
 
 /* Adds under window an item for every gauge entry of section in the panel
-   file: every key whose lower-cased name contains "gauge" and whose value is
-   not empty. */
-void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window)
+   file that panel holds: every key whose lower-cased name contains "gauge"
+   and whose value is not empty. */
+static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND tree,
+                           HTREEITEM window)
 {
-    char *keys = ReadKeyList(section, panelPath);
+    char *keys = ReadKeyList(panel, section);
     if (keys == NULL)
         return;
     char *listEnd = keys + REPORT_LIST_SIZE;
@@ -340,7 +428,7 @@ void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, H
         if (strstr(key, "gauge") == NULL)
             continue;
         char value[VALUE_SIZE];
-        int valueLength = (int)ReadValue(section, key, value, sizeof(value), panelPath);
+        int valueLength = (int)ReadValue(panel, section, key, value, sizeof(value));
         if (valueLength <= 0)
             continue;
         char text[VALUE_SIZE];
@@ -348,6 +436,16 @@ void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, H
         InsertReportItem(tree, window, text, length, REPORT_IMAGE_GAUGE, REPORT_IMAGE_GAUGE);
     }
     BlockFree(keys);
+}
+
+/* Adds under window the gauge entries of section in the panel file at
+   panelPath, read once for the purpose (see ReportGaugesOf). */
+void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window)
+{
+    ProfileFile panel;
+    ProfileOpen(&panel, panelPath);
+    ReportGaugesOf(&panel, section, tree, window);
+    ProfileClose(&panel);
 }
 
 /* Writes "%d panels, %d aircrafts" and "%d gauges" into the two labels. */
