@@ -184,22 +184,35 @@ static void CountOnePanel(const char *path, void *context)
         c->totals->largestBlock = q.profile.blockSize;
     c->totals->panelFiles++;
     char *windows = (char *)BlockAlloc(LIST_SIZE);
-    if (windows != NULL && AskKeyNames(&q, "Window Titles", windows, LIST_SIZE) != 0) {
+    start = NowMs();
+    DWORD titles = windows != NULL ? AskKeyNames(&q, "Window Titles", windows, LIST_SIZE) : 0;
+    c->totals->listMs += NowMs() - start;
+    if (titles != 0) {
         for (char *window = windows; *window != '\0'; window += lstrlenA(window) + 1) {
             c->totals->windows++;
             char *keys = (char *)BlockAlloc(LIST_SIZE);
             if (keys == NULL)
                 continue;
-            if (AskKeyNames(&q, window, keys, LIST_SIZE) != 0) {
+            start = NowMs();
+            DWORD listed = AskKeyNames(&q, window, keys, LIST_SIZE);
+            c->totals->listMs += NowMs() - start;
+            if (listed != 0) {
                 for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
+                    start = NowMs();
                     CharLowerA(key);
+                    c->totals->lowerMs += NowMs() - start;
                     if (!Contains(key, "gauge"))
                         continue;
                     c->totals->gaugeEntries++;
                     char value[80];
-                    if (AskValue(&q, window, key, value, sizeof(value)) == 0)
+                    start = NowMs();
+                    DWORD got = AskValue(&q, window, key, value, sizeof(value));
+                    c->totals->valueMs += NowMs() - start;
+                    if (got == 0)
                         continue;
+                    start = NowMs();
                     CharLowerA(value);
+                    c->totals->lowerMs += NowMs() - start;
                     double found = NowMs();
                     GaugeRecord *record =
                         (GaugeRecord *)SetFind(c->gauges, FirstRun(FirstRun(value, ','), '!'));

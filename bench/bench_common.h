@@ -57,6 +57,9 @@ struct CountTotals {
     DWORD largestBlock;     /* the reader's largest block, in bytes */
     double openMs;          /* of the time: opening (for the reader: reading and indexing) */
     double findMs;          /* of the time: lookups in the catalogue */
+    double listMs;          /* of the time: key listings */
+    double valueMs;         /* of the time: value questions */
+    double lowerMs;         /* of the time: lower-casing keys and values */
 };
 
 /* Counts every panel.cfg below aircraftFolder against gauges, asking what

@@ -29,6 +29,9 @@ int main(int argc, char **argv)
     PrintFigure("count_platform_windows", totals.windows);
     PrintFigure("count_platform_open_ms", totals.openMs);
     PrintFigure("count_platform_catalogue_ms", totals.findMs);
+    PrintFigure("count_platform_lists_ms", totals.listMs);
+    PrintFigure("count_platform_values_ms", totals.valueMs);
+    PrintFigure("count_platform_lowering_ms", totals.lowerMs);
     PrintFigure("count_platform_peak_growth_kb", (double)PeakWorkingSetKb() - before);
     return 0;
 }

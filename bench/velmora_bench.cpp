@@ -12,6 +12,7 @@
 #include <stdio.h>
 
 #include "audit/catalogue.h"
+#include "audit/panel_count.h"
 #include "bench/bench_common.h"
 #include "report/report.h"
 #include "sim/simulator.h"
@@ -80,6 +81,9 @@ static void Count(const char *root, const char *aircraft)
     PrintFigure("count_reader_windows", totals.windows);
     PrintFigure("count_reader_open_ms", totals.openMs);
     PrintFigure("count_reader_catalogue_ms", totals.findMs);
+    PrintFigure("count_reader_lists_ms", totals.listMs);
+    PrintFigure("count_reader_values_ms", totals.valueMs);
+    PrintFigure("count_reader_lowering_ms", totals.lowerMs);
     PrintFigure("reader_largest_block_kb", totals.largestBlock / 1024.0);
     PrintFigure("count_reader_peak_growth_kb", (double)PeakWorkingSetKb() - before);
 }
@@ -90,6 +94,12 @@ static HWND HiddenParent(void)
 {
     return CreateWindowExA(0, "STATIC", "bench", WS_POPUP, 0, 0, 600, 400, NULL, NULL,
                            GetModuleHandleA(NULL), NULL);
+}
+
+static void CountOneFile(const char *path, void *context)
+{
+    (void)context;
+    CountPanelFile(path);
 }
 
 static void Scan(void)
@@ -115,6 +125,17 @@ static void Scan(void)
     PrintFigure("scan_product_ms", time);
     PrintFigure("scan_product_rows", (double)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     PrintFigure("scan_product_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    /* the walk and counting alone, on the catalogue that the scan left */
+    char aircraft[2048];
+    if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
+        start = NowMs();
+        ScanAircraftFolder(status, aircraft);
+        PrintFigure("scan_product_counting_ms", NowMs() - start);
+        /* the program's counting of each panel file, walked by the bench */
+        start = NowMs();
+        WalkFiles(aircraft, "panel.cfg", CountOneFile, NULL);
+        PrintFigure("scan_product_panel_files_ms", NowMs() - start);
+    }
     DestroyAuditSets();
     DestroyWindow(parent);
 }
