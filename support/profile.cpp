@@ -393,9 +393,12 @@ DWORD ProfileSectionNames(const ProfileFile *profile, char *out, DWORD size)
    (size bytes), as GetPrivateProfileStringA with no key gives them: a key
    that stands twice is listed twice, a line without "=" is not listed.
    Returns the number of characters written without the final NUL; 0 and an
-   empty list when there is no such section. */
+   empty list when there is no such section. A null section asks for the
+   section names instead. */
 DWORD ProfileKeyNames(const ProfileFile *profile, const char *section, char *out, DWORD size)
 {
+    if (section == NULL)
+        return ProfileSectionNames(profile, out, size);
     NameList list = {out, size, 0, FALSE};
     const ProfileSection *found = FindSection(profile, section, FALSE);
     BOOL afterEmptyName = FALSE;
