@@ -4,7 +4,7 @@
 
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$top/build}
-program_folder='C:\Velmora'
+program_folder='C:\FS Tools'
 demo_root='C:\Demo Sim'
 key_base='HKLM\SOFTWARE\Microsoft\Microsoft Games\Flight Simulator'
 
