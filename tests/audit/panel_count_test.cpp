@@ -332,3 +332,35 @@ TEST(PathInFolder, JoinsOnlyWhatFits)
         }
     }
 }
+
+/* Run under the Japanese code page only (a second instance of this program
+   is started with LC_ALL set to a Japanese locale): U+8868 is 0x95 0x5C in
+   code page 932, a character whose trail byte is the code of '\'. A folder
+   ending in it still gets its separator, and that separator counts in the
+   fit: a path is refused rather than cut. */
+TEST(PathInFolderDoubleByte, FolderEndingInTrailByteCountsItsSeparator)
+{
+    if (GetACP() != 932)
+        GTEST_SKIP() << "ANSI code page is " << GetACP() << ", not 932; the cp932 instance runs this";
+    const std::string hyo = "\x95\x5C";
+    const std::string folder = "C:\\" + hyo;
+    const std::string joined = folder + "\\ab";
+    struct { const char *name; const char *entry; int size; const char *out; } cases[] = {
+        { "separator added", "panel.cfg", 64, nullptr },
+        { "exact fit", "ab", 9, joined.c_str() },
+        { "one byte short", "ab", 8, nullptr },
+        { "only the separator fits", "a", 7, nullptr },
+    };
+    const std::string added = folder + "\\panel.cfg";
+    cases[0].out = added.c_str();
+    for (const auto &c : cases) {
+        char out[64] = "untouched";
+        char *result = PathInFolder(out, c.size, folder.c_str(), c.entry);
+        if (c.out == nullptr) {
+            EXPECT_EQ(nullptr, result) << "case " << c.name << " gave " << out;
+        } else {
+            EXPECT_EQ(out, result) << "case " << c.name;
+            EXPECT_EQ(std::string(c.out), std::string(out)) << "case " << c.name;
+        }
+    }
+}
