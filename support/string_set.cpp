@@ -191,6 +191,7 @@ void *SetFind(StringSet *set, const void *key)
     return NULL;
 }
 
+/* Visits a subtree's node first, then its left and its right subtree. */
 static void WalkPreOrder(SetNode *node)
 {
     if (node == NULL)
@@ -200,6 +201,7 @@ static void WalkPreOrder(SetNode *node)
     WalkPreOrder(node->right);
 }
 
+/* Visits a subtree in ascending order: left subtree, node, right subtree. */
 static void WalkInOrder(SetNode *node)
 {
     if (node == NULL)
@@ -209,6 +211,7 @@ static void WalkInOrder(SetNode *node)
     WalkInOrder(node->right);
 }
 
+/* Visits a subtree's left and right subtrees, then the node itself. */
 static void WalkPostOrder(SetNode *node)
 {
     if (node == NULL)
