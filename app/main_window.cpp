@@ -21,6 +21,9 @@ char g_helpFilePath[1024];
 enum { DEFAULT_PANEL_WIDTH = 200, DEFAULT_USE_WIDTH = 100, DEFAULT_MOVE_METHOD = 1 };
 /* Widths beyond this are taken for damage in the settings file. */
 enum { MAX_COLUMN_WIDTH = 32767 };
+/* What the caption adds to the product name for each simulator. */
+#define TITLE_FS2002 " - FS2002"
+#define TITLE_FS2004 " - FS2004"
 
 /* Called for each top-level window at start-up: a caption holding the product
    name or the chooser's caption marks a running copy, which is brought to
@@ -45,10 +48,12 @@ BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam)
    and makes it the caption of window. */
 void SetMainTitle(HWND window, char *text, SimulatorKind kind)
 {
+    /* the caller's room: the text, 9 more characters and the terminator */
+    int size = lstrlenA(text) + (int)sizeof(TITLE_FS2002);
     if (kind == SIM_FS2002)
-        lstrcatA(text, " - FS2002");
+        AppendText(text, size, TITLE_FS2002);
     else if (kind == SIM_FS2004)
-        lstrcatA(text, " - FS2004");
+        AppendText(text, size, TITLE_FS2004);
     SetWindowTextA(window, text);
 }
 
@@ -158,6 +163,9 @@ static void OnClose(HWND window)
     EndDialog(window, IDCANCEL);
 }
 
+/* Hands one command (the low word of wParam; the notification is not looked
+   at) to its action. Returns TRUE for the main window's own commands, FALSE
+   for any other, such as the 1 that Enter sends. */
 static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
 {
     switch (LOWORD(wParam)) {
@@ -197,6 +205,8 @@ static DWORD HelpContextOf(int controlId)
     return (DWORD)controlId;
 }
 
+/* The main window's dialog procedure: initialisation, commands, the About
+   item of the system menu and help requests; FALSE for everything else. */
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

@@ -9,6 +9,9 @@
 
 char g_simulatorRoot[1024];
 
+/* The data size given for each "EXE Path" read; a longer value fails. */
+enum { REGISTRY_VALUE_SIZE = 2048 };
+
 /* Reads the "EXE Path" of one simulator key into slot (1024 bytes). Returns
    TRUE when the value is text that fits the slot. A value of another type,
    or too long for the slot, counts as no install; data without its NUL is
@@ -19,16 +22,16 @@ static BOOL ReadInstallPath(const char *keyName, char *slot, int slotSize)
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyName, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return FALSE;
 
-    char data[2048 + 1];
+    char data[REGISTRY_VALUE_SIZE + 1];
     DWORD type = 0;
-    DWORD size = 2048;
+    DWORD size = REGISTRY_VALUE_SIZE;
     LONG result = RegQueryValueExA(key, EXE_PATH_VALUE, NULL, &type, (BYTE *)data, &size);
     RegCloseKey(key);
 
     if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ))
         return FALSE;
-    if (size > 2048)
-        size = 2048;
+    if (size > REGISTRY_VALUE_SIZE)
+        size = REGISTRY_VALUE_SIZE;
     data[size] = '\0';
     if (lstrlenA(data) >= slotSize)
         return FALSE;
@@ -130,14 +133,23 @@ static INT_PTR OnChooserCommand(HWND window, WPARAM wParam)
     return FALSE;
 }
 
+/* The chooser's opening: centred, with "Fs 200&2" on. Returns FALSE, so
+   that the dialog manager sets no focus. */
+static INT_PTR OnChooserInit(HWND window)
+{
+    CenterWindow(window);
+    SendDlgItemMessageA(window, IDC_FS2002, BM_SETCHECK, BST_CHECKED, 0);
+    return FALSE;
+}
+
+/* The chooser's dialog procedure: its opening, its commands and help
+   requests, all of which ask for the one context of the chooser. */
 INT_PTR CALLBACK ChooserDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
     switch (message) {
     case WM_INITDIALOG:
-        CenterWindow(window);
-        SendDlgItemMessageA(window, IDC_FS2002, BM_SETCHECK, BST_CHECKED, 0);
-        return FALSE;
+        return OnChooserInit(window);
     case WM_COMMAND:
         return OnChooserCommand(window, wParam);
     case WM_HELP:

@@ -136,15 +136,17 @@ char *JoinPath(char *out, int outSize, const char *drive, const char *directory,
     return out;
 }
 
-/* Reads the program's own full path into a 260-byte buffer. Returns FALSE
-   when it cannot be had or does not fit. */
-static BOOL ReadProgramPath(char *buffer, DWORD size)
+/* Empties path and splits the program's own full path (read into 260 bytes)
+   into parts. Returns FALSE, leaving path empty, when the program's path
+   cannot be had or is longer than 259 characters. */
+static BOOL SplitProgramPath(char *path, PathParts *parts)
 {
-    DWORD got = GetModuleFileNameA(NULL, buffer, size);
-    if (got == 0 || got >= size) {
-        buffer[0] = '\0';
+    char module[MAX_PATH];
+    path[0] = '\0';
+    DWORD got = GetModuleFileNameA(NULL, module, sizeof(module));
+    if (got == 0 || got >= sizeof(module))
         return FALSE;
-    }
+    SplitPath(module, parts);
     return TRUE;
 }
 
@@ -153,12 +155,9 @@ static BOOL ReadProgramPath(char *buffer, DWORD size)
    be had or is longer than 259 characters. */
 char *ProgramDirectory(char *path)
 {
-    char module[MAX_PATH];
-    path[0] = '\0';
-    if (!ReadProgramPath(module, sizeof(module)))
-        return path;
     PathParts parts;
-    SplitPath(module, &parts);
+    if (!SplitProgramPath(path, &parts))
+        return path;
     JoinPath(path, MAX_PATH - 1, parts.drive, parts.directory, NULL, NULL);
     return AppendBackslash(path);
 }
@@ -168,12 +167,9 @@ char *ProgramDirectory(char *path)
    empty text when the program's path cannot be had. */
 char *PathBesideProgram(char *path, const char *extension)
 {
-    char module[MAX_PATH];
-    path[0] = '\0';
-    if (!ReadProgramPath(module, sizeof(module)))
-        return path;
     PathParts parts;
-    SplitPath(module, &parts);
+    if (!SplitProgramPath(path, &parts))
+        return path;
     return JoinPath(path, MAX_PATH, parts.drive, parts.directory, parts.fileName, extension);
 }
 
