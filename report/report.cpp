@@ -127,7 +127,10 @@ static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int l
 }
 
 /* Makes the tree's image list: the open folder, the closed folder, the gauge
-   and the panel window, at indices 0 to 3. Returns its handle. */
+   and the panel window, at indices 0 to 3. Returns its handle. The image
+   list keeps its own copy of each picture, so each loaded icon is destroyed
+   once appended; otherwise every opening of the Report would leave four
+   icons behind. */
 HIMAGELIST CreateReportImages(void)
 {
     static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
@@ -136,6 +139,8 @@ HIMAGELIST CreateReportImages(void)
         HICON icon = (HICON)LoadImageA(g_instance, MAKEINTRESOURCEA(icons[i]), IMAGE_ICON,
                                        16, 16, LR_LOADTRANSPARENT);
         ImageList_ReplaceIcon(images, -1, icon);
+        if (icon != NULL)
+            DestroyIcon(icon);
     }
     return images;
 }

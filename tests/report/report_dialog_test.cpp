@@ -166,6 +166,58 @@ TEST(ReportDialog, ImagesAreTheFourTreeIconsInTheirOrder)
     ImageList_Destroy(images);
 }
 
+/* The number of icon handles of this process that are alive: every 16-bit
+   handle value that GetIconInfo accepts (the system takes a handle's low
+   word for the whole handle, and other processes' icons are not ours). */
+int LiveIconHandles()
+{
+    int live = 0;
+    for (UINT_PTR value = 1; value < 0x10000; value++) {
+        ICONINFO info;
+        if (!GetIconInfo((HICON)value, &info))
+            continue;
+        live++;
+        if (info.hbmMask != NULL)
+            DeleteObject(info.hbmMask);
+        if (info.hbmColor != NULL)
+            DeleteObject(info.hbmColor);
+    }
+    return live;
+}
+
+TEST(ReportDialog, ImagesLeaveNoIconBehind)
+{
+    FixtureSimulator sim("report-icons");
+    struct Case {
+        const char *name;
+        void (*run)(const std::string &root);
+    };
+    const Case cases[] = {
+        { "CreateReportImages, then ImageList_Destroy",
+          [](const std::string &) { ImageList_Destroy(CreateReportImages()); } },
+        { "three openings of the Report, closed by OK and Esc",
+          [](const std::string &root) {
+              OpenReport(root, CLOSE_BY_OK);
+              OpenReport(root, CLOSE_BY_ESCAPE);
+              OpenReport(root, CLOSE_BY_OK);
+          } },
+    };
+    /* the probe itself must see icons that are alive */
+    HICON probe = CreateIcon(NULL, 16, 16, 1, 1, std::vector<BYTE>(32, 0xFF).data(),
+                             std::vector<BYTE>(32, 0).data());
+    int withProbe = LiveIconHandles();
+    DestroyIcon(probe);
+    ASSERT_GT(withProbe, LiveIconHandles()) << "the count of live icons does not see a new one";
+
+    for (const Case &c : cases) {
+        int before = LiveIconHandles();
+        c.run(sim.root);
+        int after = LiveIconHandles();
+        EXPECT_EQ(before, after) << "case " << c.name << ": " << before << " live icon handles before, "
+                                 << after << " after";
+    }
+}
+
 TEST(ReportDialog, FoundGaugesAreLowerCasedSortedWithTheirExtension)
 {
     FixtureSimulator sim("report-found");
