@@ -2,8 +2,10 @@
 
 #include <psapi.h>
 #include <stdio.h>
+#include <string.h>
 
 #include "audit/catalogue.h"
+#include "audit/panel_count.h"
 #include "report/report.h"
 #include "support/memory.h"
 #include "support/paths.h"
@@ -36,39 +38,28 @@ DWORD PeakWorkingSetKb(void)
     return (DWORD)(counters.PeakWorkingSetSize / 1024);
 }
 
-/* folder + '\' (unless present) + name into out; FALSE when it does not fit. */
-static BOOL JoinName(char *out, int outSize, const char *folder, const char *name)
-{
-    if (lstrlenA(folder) + 1 + lstrlenA(name) >= outSize)
-        return FALSE;
-    lstrcpynA(out, folder, outSize);
-    AppendBackslash(out);
-    AppendText(out, outSize, name);
-    return TRUE;
-}
-
 void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *context)
 {
     char pattern[2048];
     char path[2048];
     WIN32_FIND_DATAA found;
-    if (JoinName(pattern, sizeof(pattern), folder, "*.*")) {
+    if (PathInFolder(pattern, sizeof(pattern), folder, "*.*") != NULL) {
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
                 if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
                     lstrcmpA(found.cFileName, ".") != 0 && lstrcmpA(found.cFileName, "..") != 0 &&
-                    JoinName(path, sizeof(path), folder, found.cFileName))
+                    PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     WalkFiles(path, fileName, visit, context);
             } while (FindNextFileA(search, &found));
             FindClose(search);
         }
     }
-    if (JoinName(pattern, sizeof(pattern), folder, fileName)) {
+    if (PathInFolder(pattern, sizeof(pattern), folder, fileName) != NULL) {
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
-                if (JoinName(path, sizeof(path), folder, found.cFileName))
+                if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     visit(path, context);
             } while (FindNextFileA(search, &found));
             FindClose(search);
@@ -80,7 +71,7 @@ StringSet *LoadGaugeNames(const char *root)
 {
     StringSet *set = SetCreate(CompareNames);
     char pattern[2048];
-    if (set == NULL || !JoinName(pattern, sizeof(pattern), root, "gauges\\*.gau"))
+    if (set == NULL || PathInFolder(pattern, sizeof(pattern), root, "gauges\\*.gau") == NULL)
         return set;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(pattern, &found);
@@ -136,20 +127,6 @@ DWORD AskValue(Questions *q, const char *section, const char *key, char *out, DW
     return GetPrivateProfileStringA(section, key, "", out, size, q->path);
 }
 
-/* TRUE when part stands anywhere in text. */
-static BOOL Contains(const char *text, const char *part)
-{
-    int length = lstrlenA(part);
-    for (; *text != '\0'; text++) {
-        int i = 0;
-        while (i < length && text[i] == part[i])
-            i++;
-        if (i == length)
-            return TRUE;
-    }
-    return FALSE;
-}
-
 /* The first run of characters other than separator, cut in place; the text
    whole when it holds nothing else. */
 static char *FirstRun(char *text, char separator)
@@ -201,7 +178,7 @@ static void CountOnePanel(const char *path, void *context)
                     start = NowMs();
                     CharLowerA(key);
                     c->totals->lowerMs += NowMs() - start;
-                    if (!Contains(key, "gauge"))
+                    if (strstr(key, "gauge") == NULL)
                         continue;
                     c->totals->gaugeEntries++;
                     char value[80];
@@ -277,7 +254,7 @@ static void ReportOnePanel(ReportContext *c, Questions *panel, HTREEITEM aircraf
             if (AskKeyNames(panel, window, keys, LIST_SIZE) != 0 && keys[0] != '\0') {
                 for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
                     CharLowerA(key);
-                    if (!Contains(key, "gauge"))
+                    if (strstr(key, "gauge") == NULL)
                         continue;
                     char value[80];
                     DWORD length = AskValue(panel, window, key, value, sizeof(value));
@@ -325,7 +302,7 @@ static void ReportOneAircraft(const char *path, void *context)
     AskSectionNames(&cfg, sections, LIST_SIZE);
     for (char *name = sections; *name != '\0' && count < most; name += lstrlenA(name) + 1) {
         CharLowerA(name);
-        if (!Contains(name, "fltsim."))
+        if (strstr(name, "fltsim.") == NULL)
             continue;
         Variation *v = &variations[count];
         if (AskValue(&cfg, name, "Title", v->title, sizeof(v->title)) == 0 || v->title[0] == '\0')
@@ -344,7 +321,8 @@ static void ReportOneAircraft(const char *path, void *context)
         if (c->tree != NULL)
             item = AddItem(c->tree, c->root, variations[i].title, lstrlenA(variations[i].title), 1);
         c->totals->aircraft++;
-        PanelFilePath(path, panelPath, variations[i].panel);
+        if (PanelFilePath(path, panelPath, variations[i].panel) == NULL)
+            continue;           /* as the Report does: such a variation has no windows */
         if (!panelOpen || !c->reader || lstrcmpA(panelPath, openPath) != 0) {
             if (panelOpen)
                 QuestionsClose(&panel);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "app/main_window.h"
+#include "audit/panel_count.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
@@ -94,19 +95,6 @@ static DWORD ReadValue(const ProfileFile *profile, const char *section, const ch
 static char *NextName(char *name)
 {
     return name + lstrlenA(name) + 1;
-}
-
-/* Writes folder, a '\' unless it ends in one, and name into out (size
-   bytes). Returns out, or null when that does not fit: such a path is
-   skipped rather than cut into another one. */
-static char *FolderPath(char *out, int size, const char *folder, const char *name)
-{
-    if (lstrlenA(folder) + 1 + lstrlenA(name) >= size)
-        return NULL;
-    lstrcpynA(out, folder, size);
-    AppendBackslash(out);
-    AppendText(out, size, name);
-    return out;
 }
 
 /* Inserts an item with text (length characters) and the two images as the
@@ -220,7 +208,7 @@ void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
     char path[FOLDER_PATH_SIZE];
     WIN32_FIND_DATAA found;
 
-    if (FolderPath(pattern, sizeof(pattern), folder, "*.*") != NULL) {
+    if (PathInFolder(pattern, sizeof(pattern), folder, "*.*") != NULL) {
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
@@ -228,20 +216,20 @@ void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
                     continue;
                 if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
                     continue;
-                if (FolderPath(path, sizeof(path), folder, found.cFileName) != NULL)
+                if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     ReportAircraftFolder(tree, path, parent);
             } while (FindNextFileA(search, &found));
             FindClose(search);
         }
     }
 
-    if (FolderPath(pattern, sizeof(pattern), folder, "aircraft.cfg") == NULL)
+    if (PathInFolder(pattern, sizeof(pattern), folder, "aircraft.cfg") == NULL)
         return;
     HANDLE search = FindFirstFileA(pattern, &found);
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        if (FolderPath(path, sizeof(path), folder, found.cFileName) != NULL)
+        if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
             ReportConfigFile(tree, path, parent);
     } while (FindNextFileA(search, &found));
     FindClose(search);
