@@ -214,6 +214,36 @@ void CountPanels(const char *aircraftFolder, StringSet *gauges, BOOL reader, Cou
     WalkFiles(aircraftFolder, "panel.cfg", CountOnePanel, &context);
 }
 
+/* Prints one figure named prefix + "_" + suffix. */
+static void PrintNamedFigure(const char *prefix, const char *suffix, double value)
+{
+    char name[96];
+    wsprintfA(name, "%.40s_%.40s", prefix, suffix);
+    PrintFigure(name, value);
+}
+
+void MeasureCounting(const char *prefix, const char *root, const char *aircraftFolder, BOOL reader)
+{
+    StringSet *gauges = LoadGaugeNames(root);
+    CountTotals totals;
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    CountPanels(aircraftFolder, gauges, reader, &totals);
+    double time = NowMs() - start;
+    PrintNamedFigure(prefix, "ms", time);
+    PrintNamedFigure(prefix, "matched", totals.matched);
+    PrintNamedFigure(prefix, "entries", totals.gaugeEntries);
+    PrintNamedFigure(prefix, "windows", totals.windows);
+    PrintNamedFigure(prefix, "open_ms", totals.openMs);
+    PrintNamedFigure(prefix, "catalogue_ms", totals.findMs);
+    PrintNamedFigure(prefix, "lists_ms", totals.listMs);
+    PrintNamedFigure(prefix, "values_ms", totals.valueMs);
+    PrintNamedFigure(prefix, "lowering_ms", totals.lowerMs);
+    if (reader)
+        PrintFigure("reader_largest_block_kb", totals.largestBlock / 1024.0);
+    PrintNamedFigure(prefix, "peak_growth_kb", (double)PeakWorkingSetKb() - before);
+}
+
 struct ReportContext {
     BOOL reader;
     HWND tree;

@@ -67,6 +67,11 @@ struct CountTotals {
    window section, the value of each gauge key. */
 void CountPanels(const char *aircraftFolder, StringSet *gauges, BOOL reader, CountTotals *totals);
 
+/* Counts the panels below aircraftFolder against the gauges of root, one
+   way, and prints the time and the totals as prefix_ms, prefix_matched and
+   so on, with the peak working-set growth. */
+void MeasureCounting(const char *prefix, const char *root, const char *aircraftFolder, BOOL reader);
+
 /* Totals of a Report reading run. */
 struct ReportTotals {
     DWORD aircraftFiles;

@@ -17,21 +17,6 @@ int main(int argc, char **argv)
     char aircraft[2048];
     if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") == NULL)
         return 2;
-    StringSet *gauges = LoadGaugeNames(argv[1]);
-    CountTotals totals;
-    DWORD before = PeakWorkingSetKb();
-    double start = NowMs();
-    CountPanels(aircraft, gauges, FALSE, &totals);
-    double time = NowMs() - start;
-    PrintFigure("count_platform_ms", time);
-    PrintFigure("count_platform_matched", totals.matched);
-    PrintFigure("count_platform_entries", totals.gaugeEntries);
-    PrintFigure("count_platform_windows", totals.windows);
-    PrintFigure("count_platform_open_ms", totals.openMs);
-    PrintFigure("count_platform_catalogue_ms", totals.findMs);
-    PrintFigure("count_platform_lists_ms", totals.listMs);
-    PrintFigure("count_platform_values_ms", totals.valueMs);
-    PrintFigure("count_platform_lowering_ms", totals.lowerMs);
-    PrintFigure("count_platform_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    MeasureCounting("count_platform", argv[1], aircraft, FALSE);
     return 0;
 }

@@ -67,27 +67,6 @@ static void Read(const char *aircraft)
     BlockFree(configs.buffer);
 }
 
-static void Count(const char *root, const char *aircraft)
-{
-    StringSet *gauges = LoadGaugeNames(root);
-    CountTotals totals;
-    DWORD before = PeakWorkingSetKb();
-    double start = NowMs();
-    CountPanels(aircraft, gauges, TRUE, &totals);
-    double time = NowMs() - start;
-    PrintFigure("count_reader_ms", time);
-    PrintFigure("count_reader_matched", totals.matched);
-    PrintFigure("count_reader_entries", totals.gaugeEntries);
-    PrintFigure("count_reader_windows", totals.windows);
-    PrintFigure("count_reader_open_ms", totals.openMs);
-    PrintFigure("count_reader_catalogue_ms", totals.findMs);
-    PrintFigure("count_reader_lists_ms", totals.listMs);
-    PrintFigure("count_reader_values_ms", totals.valueMs);
-    PrintFigure("count_reader_lowering_ms", totals.lowerMs);
-    PrintFigure("reader_largest_block_kb", totals.largestBlock / 1024.0);
-    PrintFigure("count_reader_peak_growth_kb", (double)PeakWorkingSetKb() - before);
-}
-
 /* A hidden top-level window to hold the controls that the product code
    writes to. */
 static HWND HiddenParent(void)
@@ -212,7 +191,7 @@ int main(int argc, char **argv)
     if (lstrcmpA(mode, "read") == 0)
         Read(aircraft);
     else if (lstrcmpA(mode, "count") == 0)
-        Count(argv[2], aircraft);
+        MeasureCounting("count_reader", argv[2], aircraft, TRUE);
     else if (lstrcmpA(mode, "scan") == 0)
         Scan();
     else
