@@ -251,7 +251,10 @@ struct ReportContext {
     ReportTotals *totals;
 };
 
-static HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char *text, int length, int image)
+/* Inserts a tree item as the Report inserts one: text of length characters
+   and the two images, last under parent. Returns the new item. */
+static HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char *text, int length, int image,
+                         int selectedImage)
 {
     TVINSERTSTRUCTA insert;
     ZeroMemory(&insert, sizeof(insert));
@@ -260,7 +263,7 @@ static HTREEITEM AddItem(HWND tree, HTREEITEM parent, const char *text, int leng
     insert.item.pszText = (char *)text;
     insert.item.cchTextMax = length;
     insert.item.iImage = image;
-    insert.item.iSelectedImage = image;
+    insert.item.iSelectedImage = selectedImage;
     return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
 }
 
@@ -277,7 +280,10 @@ static void ReportOnePanel(ReportContext *c, Questions *panel, HTREEITEM aircraf
             c->totals->windows++;
             if (got == 0)
                 continue;
-            HTREEITEM item = c->tree != NULL ? AddItem(c->tree, aircraft, title, (int)got, 3) : NULL;
+            HTREEITEM item = NULL;
+            if (c->tree != NULL)
+                item = AddItem(c->tree, aircraft, title, (int)got, REPORT_IMAGE_PANEL_WINDOW,
+                               REPORT_IMAGE_PANEL_WINDOW);
             char *keys = (char *)BlockAlloc(LIST_SIZE);
             if (keys == NULL)
                 continue;
@@ -293,7 +299,8 @@ static void ReportOnePanel(ReportContext *c, Questions *panel, HTREEITEM aircraf
                     char *field = FirstRun(value, ',');
                     c->totals->gauges++;
                     if (c->tree != NULL)
-                        AddItem(c->tree, item, field, lstrlenA(field), 2);
+                        AddItem(c->tree, item, field, lstrlenA(field), REPORT_IMAGE_GAUGE,
+                                REPORT_IMAGE_GAUGE);
                 }
             }
             BlockFree(keys);
@@ -349,7 +356,8 @@ static void ReportOneAircraft(const char *path, void *context)
     for (int i = 0; i < count; i++) {
         HTREEITEM item = NULL;
         if (c->tree != NULL)
-            item = AddItem(c->tree, c->root, variations[i].title, lstrlenA(variations[i].title), 1);
+            item = AddItem(c->tree, c->root, variations[i].title, lstrlenA(variations[i].title),
+                           REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
         c->totals->aircraft++;
         if (PanelFilePath(path, panelPath, variations[i].panel) == NULL)
             continue;           /* as the Report does: such a variation has no windows */

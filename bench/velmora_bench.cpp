@@ -128,7 +128,8 @@ static HWND NewTree(HWND parent, HTREEITEM *root)
     insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
     insert.item.pszText = (char *)"Planes";
     insert.item.cchTextMax = 6;
-    insert.item.iImage = 1;
+    insert.item.iImage = REPORT_IMAGE_FOLDER_CLOSED;
+    insert.item.iSelectedImage = REPORT_IMAGE_FOLDER_OPEN;
     *root = (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
     return tree;
 }
