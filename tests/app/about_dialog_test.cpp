@@ -11,6 +11,7 @@
 #include "app/about.h"
 #include "app/config.h"
 #include "app/main_window.h"
+#include "common/dialog_template.h"
 #include "common/e2e_about.h"
 #include "common/test_util.h"
 #include "res/resource.h"
@@ -21,20 +22,6 @@ class AboutDialog : public ::testing::Test {
 protected:
     void SetUp() override { g_instance = GetModuleHandleA(NULL); }
 };
-
-/* Keeps the template's initial texts: the controls as the template made them. */
-INT_PTR CALLBACK TemplateOnly(HWND, UINT message, WPARAM, LPARAM)
-{
-    return message == WM_INITDIALOG;
-}
-
-std::string TextOf(HWND window)
-{
-    char text[512];
-    text[0] = '\0';
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
-}
 
 std::string ProgramFolder()
 {
@@ -224,83 +211,26 @@ TEST_F(AboutDialog, TemplateIsAnExtendedDialogWithItsCaptionStylesFontAndSize)
 
     HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, TemplateOnly, 0);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ("About", TextOf(dialog));
-    RECT expected = {0, 0, 258, 143};
-    MapDialogRect(dialog, &expected);
-    RECT client;
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(expected.right, client.right) << "client width";
-    EXPECT_EQ(expected.bottom, client.bottom) << "client height";
-
-    HFONT font = (HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0);
-    ASSERT_NE(nullptr, font);
-    LOGFONTA logFont;
-    ASSERT_NE(0, GetObjectA(font, sizeof(logFont), &logFont));
-    EXPECT_STREQ("MS Sans Serif", logFont.lfFaceName);
-    HDC dc = GetDC(dialog);
-    int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(dialog, dc);
-    EXPECT_EQ(-MulDiv(8, pixelsPerInch, 72), logFont.lfHeight) << "8-point font";
+    CheckDialogFrame(dialog, "About", 258, 143);
     DestroyWindow(dialog);
 }
 
 TEST_F(AboutDialog, TemplateHoldsEveryControlInItsPlace)
 {
-    struct Control {
-        const char *name;
-        const char *className;
-        int id;
-        const char *text; /* NULL: an icon */
-        int x, y, width, height;
-        DWORD typeMask, type;
-        bool tabStop, group, clientEdge;
-    } controls[] = {
-        {"OK", "Button", IDOK, "OK", 70, 122, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, true, false, false},
-        {"My Url", "Button", IDC_MY_URL, "&My Url >>", 138, 122, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, true, false, false},
-        {"icon", "Static", IDC_STATIC, NULL, 7, 7, 21, 20, SS_TYPEMASK, SS_ICON, false, false, false},
-        {"product", "Static", IDC_ABOUT_PRODUCT, "Static", 40, 7, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
-        {"version", "Static", IDC_ABOUT_VERSION, "Static", 40, 19, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
-        {"copyright", "Static", IDC_ABOUT_COPYRIGHT, "Static", 40, 42, 190, 8, SS_TYPEMASK, SS_LEFT, false, true, false},
-        {"Windows", "Static", IDC_ABOUT_WINDOWS, "Static", 40, 76, 178, 8, SS_TYPEMASK, SS_CENTER, false, true, false},
-        {"memory", "Static", IDC_ABOUT_MEMORY, "Static", 40, 90, 178, 8, SS_TYPEMASK, SS_CENTER, false, true, false},
-        {"frame", "Static", IDC_STATIC, "", 28, 68, 202, 41, SS_TYPEMASK, SS_BLACKFRAME, false, false, true},
+    const TemplateControl controls[] = {
+        {"OK", "Button", IDOK, "OK", 70, 122, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0, 0, 1, 0, 0},
+        {"My Url", "Button", IDC_MY_URL, "&My Url >>", 138, 122, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, 0},
+        {"icon", "Static", IDC_STATIC, NULL, 7, 7, 21, 20, SS_TYPEMASK, SS_ICON, 0, 0, 0, 0, 0},
+        {"product", "Static", IDC_ABOUT_PRODUCT, "Static", 40, 7, 190, 8, SS_TYPEMASK, SS_LEFT, 0, 0, 0, 1, 0},
+        {"version", "Static", IDC_ABOUT_VERSION, "Static", 40, 19, 190, 8, SS_TYPEMASK, SS_LEFT, 0, 0, 0, 1, 0},
+        {"copyright", "Static", IDC_ABOUT_COPYRIGHT, "Static", 40, 42, 190, 8, SS_TYPEMASK, SS_LEFT, 0, 0, 0, 1, 0},
+        {"Windows", "Static", IDC_ABOUT_WINDOWS, "Static", 40, 76, 178, 8, SS_TYPEMASK, SS_CENTER, 0, 0, 0, 1, 0},
+        {"memory", "Static", IDC_ABOUT_MEMORY, "Static", 40, 90, 178, 8, SS_TYPEMASK, SS_CENTER, 0, 0, 0, 1, 0},
+        {"frame", "Static", IDC_STATIC, "", 28, 68, 202, 41, SS_TYPEMASK, SS_BLACKFRAME, 0, 0, 0, 0, 1},
     };
     HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, TemplateOnly, 0);
     ASSERT_NE(nullptr, dialog);
-    HWND child = GetWindow(dialog, GW_CHILD);
-    for (const Control &c : controls) {
-        SCOPED_TRACE(std::string("control ") + c.name);
-        ASSERT_NE(nullptr, child) << "missing";
-        char className[64];
-        GetClassNameA(child, className, sizeof(className));
-        EXPECT_EQ(0, lstrcmpiA(c.className, className)) << "class " << className;
-        EXPECT_EQ(c.id, GetDlgCtrlID(child));
-        if (c.text != NULL)
-            EXPECT_EQ(std::string(c.text), TextOf(child));
-        else
-            EXPECT_NE(0, SendMessageA(child, STM_GETICON, 0, 0)) << "no icon";
-        DWORD style = (DWORD)GetWindowLongA(child, GWL_STYLE);
-        DWORD exStyle = (DWORD)GetWindowLongA(child, GWL_EXSTYLE);
-        EXPECT_EQ(c.type, style & c.typeMask) << "style " << std::hex << style;
-        EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE), style & (WS_CHILD | WS_VISIBLE | WS_DISABLED));
-        EXPECT_EQ(c.tabStop, (style & WS_TABSTOP) != 0) << "WS_TABSTOP";
-        EXPECT_EQ(c.group, (style & WS_GROUP) != 0) << "WS_GROUP";
-        EXPECT_EQ(c.clientEdge, (exStyle & WS_EX_CLIENTEDGE) != 0) << "WS_EX_CLIENTEDGE";
-
-        RECT expected = {c.x, c.y, c.x + c.width, c.y + c.height};
-        MapDialogRect(dialog, &expected);
-        RECT actual;
-        GetWindowRect(child, &actual);
-        MapWindowPoints(NULL, dialog, (POINT *)&actual, 2);
-        EXPECT_EQ(expected.left, actual.left) << "x";
-        EXPECT_EQ(expected.top, actual.top) << "y";
-        if (c.text != NULL) { /* an icon takes the size of its image */
-            EXPECT_EQ(expected.right, actual.right) << "width";
-            EXPECT_EQ(expected.bottom, actual.bottom) << "height";
-        }
-        child = GetWindow(child, GW_HWNDNEXT);
-    }
-    EXPECT_EQ(nullptr, child) << "more controls than the layout has";
+    CheckTemplateControls(dialog, controls, sizeof(controls) / sizeof(controls[0]));
     DestroyWindow(dialog);
 }
 

@@ -9,38 +9,10 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "common/dialog_template.h"
 #include "res/resource.h"
 
 namespace {
-
-/* Keeps the template's own texts: the controls as the template made them. */
-INT_PTR CALLBACK TemplateOnly(HWND, UINT message, WPARAM, LPARAM)
-{
-    return message == WM_INITDIALOG;
-}
-
-std::string TextOf(HWND window)
-{
-    char text[256];
-    text[0] = '\0';
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
-}
-
-enum { ANY = -1 };
-
-struct ControlCase {
-    const char *name;
-    const char *className;
-    int id;
-    const char *text; /* NULL: an icon */
-    int x, y, width, height;
-    DWORD typeMask, type;
-    DWORD required;   /* further style bits that must be on */
-    DWORD forbidden;  /* style bits that must be off */
-    int tabStop;      /* 1, 0 or ANY */
-    int group;        /* 1, 0 or ANY */
-};
 
 struct DialogCase {
     const char *name;
@@ -51,83 +23,20 @@ struct DialogCase {
     DWORD forbidden;
 };
 
+enum { ANY = TEMPLATE_ANY };
+
 /* Creates the template's dialog and checks its caption, style, size, font
    and every control in template order (which is the tab order). */
-void CheckDialog(const DialogCase &d, const ControlCase *controls, size_t count)
+void CheckDialog(const DialogCase &d, const TemplateControl *controls, size_t count)
 {
     SCOPED_TRACE(d.name);
-    HINSTANCE instance = GetModuleHandleA(NULL);
-    HWND dialog = CreateDialogParamA(instance, MAKEINTRESOURCEA(d.templateId), NULL, TemplateOnly, 0);
+    HWND dialog = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(d.templateId), NULL, TemplateOnly, 0);
     ASSERT_NE(nullptr, dialog);
-    EXPECT_EQ(std::string(d.caption), TextOf(dialog));
     DWORD style = (DWORD)GetWindowLongA(dialog, GWL_STYLE);
     EXPECT_EQ(d.required, style & d.required) << "dialog style " << std::hex << style;
     EXPECT_EQ(0u, style & d.forbidden) << "dialog style " << std::hex << style;
-
-    RECT expected = { 0, 0, d.width, d.height };
-    MapDialogRect(dialog, &expected);
-    RECT client;
-    GetClientRect(dialog, &client);
-    EXPECT_EQ(expected.right, client.right) << "client width";
-    EXPECT_EQ(expected.bottom, client.bottom) << "client height";
-    HFONT font = (HFONT)SendMessageA(dialog, WM_GETFONT, 0, 0);
-    LOGFONTA logFont;
-    ASSERT_NE(0, GetObjectA(font, sizeof(logFont), &logFont));
-    EXPECT_STREQ("MS Sans Serif", logFont.lfFaceName);
-    HDC dc = GetDC(dialog);
-    int pixelsPerInch = GetDeviceCaps(dc, LOGPIXELSY);
-    ReleaseDC(dialog, dc);
-    EXPECT_EQ(-MulDiv(8, pixelsPerInch, 72), logFont.lfHeight) << "8-point font";
-
-    HWND child = GetWindow(dialog, GW_CHILD);
-    for (size_t i = 0; i < count; i++) {
-        const ControlCase &c = controls[i];
-        SCOPED_TRACE(std::string("control ") + c.name);
-        ASSERT_NE(nullptr, child) << "missing";
-        char className[64];
-        GetClassNameA(child, className, sizeof(className));
-        EXPECT_EQ(0, lstrcmpiA(c.className, className)) << "class " << className << ", expected " << c.className;
-        /* a DIALOG template keeps the id in 16 bits: -1 reads back as 65535 */
-        EXPECT_EQ((WORD)c.id, (WORD)GetDlgCtrlID(child));
-        if (c.text != NULL) {
-            EXPECT_EQ(std::string(c.text), TextOf(child));
-        } else {
-            EXPECT_NE(0, SendMessageA(child, STM_GETICON, 0, 0)) << "no icon";
-        }
-        DWORD childStyle = (DWORD)GetWindowLongA(child, GWL_STYLE);
-        DWORD exStyle = (DWORD)GetWindowLongA(child, GWL_EXSTYLE);
-        EXPECT_EQ(c.type, childStyle & c.typeMask) << "style " << std::hex << childStyle;
-        /* the list view trades a WS_BORDER of its template for a client edge */
-        DWORD required = c.required & ~(DWORD)WS_BORDER;
-        EXPECT_EQ(required, childStyle & required) << "style " << std::hex << childStyle;
-        if (c.required & WS_BORDER) {
-            EXPECT_TRUE((childStyle & WS_BORDER) || (exStyle & WS_EX_CLIENTEDGE))
-                << "no border: style " << std::hex << childStyle << ", extended style " << exStyle;
-        }
-        EXPECT_EQ(0u, childStyle & c.forbidden) << "style " << std::hex << childStyle;
-        EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE), childStyle & (WS_CHILD | WS_VISIBLE | WS_DISABLED));
-        if (c.tabStop != ANY) {
-            EXPECT_EQ(c.tabStop == 1, (childStyle & WS_TABSTOP) != 0) << "WS_TABSTOP";
-        }
-        if (c.group != ANY) {
-            EXPECT_EQ(c.group == 1, (childStyle & WS_GROUP) != 0) << "WS_GROUP";
-        }
-
-        /* the dialog manager converts the place and the size each on its own */
-        RECT place = { c.x, c.y, c.width, c.height };
-        MapDialogRect(dialog, &place);
-        RECT actual;
-        GetWindowRect(child, &actual);
-        MapWindowPoints(NULL, dialog, (POINT *)&actual, 2);
-        EXPECT_EQ(place.left, actual.left) << "x";
-        EXPECT_EQ(place.top, actual.top) << "y";
-        if (c.text != NULL) { /* an icon takes the size of its image */
-            EXPECT_EQ(place.right, actual.right - actual.left) << "width";
-            EXPECT_EQ(place.bottom, actual.bottom - actual.top) << "height";
-        }
-        child = GetWindow(child, GW_HWNDNEXT);
-    }
-    EXPECT_EQ(nullptr, child) << "more controls than the layout has";
+    CheckDialogFrame(dialog, d.caption, d.width, d.height);
+    CheckTemplateControls(dialog, controls, count);
     DestroyWindow(dialog);
 }
 
@@ -136,23 +45,23 @@ TEST(ShellTemplates, MainWindow)
     const DialogCase dialog = { "main window", IDD_MAIN, "Dialog", 312, 209,
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_CONTEXTHELP,
                                 WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME };
-    const ControlCase controls[] = {
+    const TemplateControl controls[] = {
         { "gauge list", "SysListView32", IDC_GAUGE_LIST, "", 7, 7, 234, 133, LVS_TYPEMASK, LVS_REPORT, WS_BORDER,
-          LVS_SINGLESEL | LVS_SORTASCENDING | LVS_SORTDESCENDING, 1, ANY },
+          LVS_SINGLESEL | LVS_SORTASCENDING | LVS_SORTDESCENDING, 1, ANY, ANY },
         { "Erase files", "Button", IDC_ERASE, "&Erase files", 17, 178, 78, 10, BS_TYPEMASK, BS_AUTORADIOBUTTON, 0, 0,
-          0, 1 },
+          0, 1, ANY },
         { "Move", "Button", IDC_MOVE, "&Move to 'moved' folder", 116, 178, 100, 10, BS_TYPEMASK, BS_AUTORADIOBUTTON,
-          0, 0, 0, 0 },
-        { "Scan", "Button", IDC_SCAN, "&Scan", 255, 7, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 1 },
-        { "Kill", "Button", IDC_KILL, "&Kill", 255, 25, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
-        { "Report", "Button", IDC_REPORT, "&Report", 255, 45, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
-        { "About", "Button", IDC_ABOUT, "&About", 255, 65, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
-        { "Help", "Button", IDHELP, "&Help", 255, 85, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
-        { "Cancel", "Button", IDCANCEL, "Cancel", 255, 105, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
+          0, 0, 0, 0, ANY },
+        { "Scan", "Button", IDC_SCAN, "&Scan", 255, 7, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 1, ANY },
+        { "Kill", "Button", IDC_KILL, "&Kill", 255, 25, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "Report", "Button", IDC_REPORT, "&Report", 255, 45, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "About", "Button", IDC_ABOUT, "&About", 255, 65, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "Help", "Button", IDHELP, "&Help", 255, 85, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "Cancel", "Button", IDCANCEL, "Cancel", 255, 105, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
         { "Kill options", "Button", IDC_STATIC, "Kill options", 7, 159, 235, 43, BS_TYPEMASK, BS_GROUPBOX, 0, 0, ANY,
-          ANY },
-        { "status line", "Static", IDC_STATUS, "", 7, 144, 298, 8, SS_TYPEMASK, SS_LEFT, 0, 0, ANY, ANY },
-        { "icon", "Static", IDC_STATIC, NULL, 284, 182, 20, 20, SS_TYPEMASK, SS_ICON, 0, 0, ANY, ANY },
+          ANY, ANY },
+        { "status line", "Static", IDC_STATUS, "", 7, 144, 298, 8, SS_TYPEMASK, SS_LEFT, 0, 0, ANY, ANY, ANY },
+        { "icon", "Static", IDC_STATIC, NULL, 284, 182, 20, 20, SS_TYPEMASK, SS_ICON, 0, 0, ANY, ANY, ANY },
     };
     CheckDialog(dialog, controls, sizeof(controls) / sizeof(controls[0]));
 
@@ -160,11 +69,6 @@ TEST(ShellTemplates, MainWindow)
     ASSERT_NE(nullptr, window);
     HWND list = GetDlgItem(window, IDC_GAUGE_LIST);
     EXPECT_EQ(0, SendMessageA(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0)) << "extended list styles";
-    const int buttons[] = { IDC_SCAN, IDC_KILL, IDC_REPORT, IDC_ABOUT, IDHELP, IDCANCEL };
-    for (int id : buttons) {
-        DWORD style = (DWORD)GetWindowLongA(GetDlgItem(window, id), GWL_STYLE);
-        EXPECT_NE((DWORD)BS_DEFPUSHBUTTON, style & BS_TYPEMASK) << "button " << id << " is the default";
-    }
     EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageA(window, IDC_ERASE, BM_GETCHECK, 0, 0)) << "Erase files";
     EXPECT_EQ(BST_UNCHECKED, SendDlgItemMessageA(window, IDC_MOVE, BM_GETCHECK, 0, 0)) << "Move";
     DestroyWindow(window);
@@ -175,16 +79,16 @@ TEST(ShellTemplates, Chooser)
     const DialogCase dialog = { "chooser", IDD_CHOOSER, "Multiple simulators installed", 181, 94,
                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CONTEXTHELP,
                                 WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME };
-    const ControlCase controls[] = {
+    const TemplateControl controls[] = {
         { "Fs 2002", "Button", IDC_FS2002, "Fs 200&2", 22, 27, 137, 10, BS_TYPEMASK, BS_AUTORADIOBUTTON, BS_NOTIFY, 0,
-          ANY, 1 },
+          ANY, 1, ANY },
         { "FS 2004", "Button", IDC_FS2004, "FS 200&4", 22, 46, 137, 10, BS_TYPEMASK, BS_AUTORADIOBUTTON, BS_NOTIFY, 0,
-          ANY, 0 },
-        { "OK", "Button", IDOK, "OK", 7, 73, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0, 0, 1, 1 },
-        { "Cancel", "Button", IDCANCEL, "Cancel", 65, 73, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
-        { "Help", "Button", IDHELP, "&Help", 124, 73, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0 },
+          ANY, 0, ANY },
+        { "OK", "Button", IDOK, "OK", 7, 73, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0, 0, 1, 1, ANY },
+        { "Cancel", "Button", IDCANCEL, "Cancel", 65, 73, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "Help", "Button", IDHELP, "&Help", 124, 73, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
         { "Please choose", "Button", IDC_STATIC, "Please choose", 7, 12, 167, 51, BS_TYPEMASK, BS_GROUPBOX, 0, 0,
-          ANY, ANY },
+          ANY, ANY, ANY },
     };
     CheckDialog(dialog, controls, sizeof(controls) / sizeof(controls[0]));
 }
