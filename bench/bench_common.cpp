@@ -361,7 +361,7 @@ static void ReportOneAircraft(const char *path, void *context)
         c->totals->aircraft++;
         if (PanelFilePath(path, panelPath, variations[i].panel) == NULL)
             continue;           /* as the Report does: such a variation has no windows */
-        if (!panelOpen || !c->reader || lstrcmpA(panelPath, openPath) != 0) {
+        if (!panelOpen || !c->reader || strcmp(panelPath, openPath) != 0) {
             if (panelOpen)
                 QuestionsClose(&panel);
             lstrcpynA(openPath, panelPath, sizeof(openPath));

@@ -303,7 +303,10 @@ static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, cons
         char panelPath[REPORT_PANEL_PATH_SIZE];
         if (PanelFilePath(configPath, panelPath, variations[i].panel) == NULL)
             continue;
-        if (openPath[0] == '\0' || lstrcmpA(panelPath, openPath) != 0) {
+        /* byte for byte: lstrcmpA calls some different names equal ("ae"
+           and the ligature, a soft hyphen and none), which would show one
+           panel's windows for another's */
+        if (openPath[0] == '\0' || strcmp(panelPath, openPath) != 0) {
             ProfileClose(&panel);
             ProfileOpen(&panel, panelPath);
             lstrcpynA(openPath, panelPath, sizeof(openPath));

@@ -124,6 +124,45 @@ TEST(ReportTree, EveryWindowTitlesKeyCountsButOnlyTitledWindowsShow)
     EXPECT_EQ("8 panels, 2 aircrafts", view.panelsLabel);
 }
 
+/* Two variations one after the other whose panel folders are different
+   files, though a linguistic comparison of their paths calls them equal:
+   each must show the windows of its own panel file. */
+TEST(ReportTree, NeighbouringVariationsWithLookAlikePanelFoldersShowTheirOwnWindows)
+{
+    struct Case {
+        const char *name;
+        const char *firstPanel;
+        const char *secondPanel;
+    };
+    const Case cases[] = {
+        { "ae, then the ligature", "ae", "\xe6" },
+        { "ss, then sharp s", "ss", "\xdf" },
+        { "xy, then x soft hyphen y", "xy", "x\xady" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureSimulator sim("report-lookalike");
+        sim.Write("aircraft\\c172\\aircraft.cfg",
+                  std::string("[fltsim.0]\r\nTitle=First\r\npanel=") + c.firstPanel +
+                  "\r\n[fltsim.1]\r\nTitle=Second\r\npanel=" + c.secondPanel + "\r\n");
+        const std::string first = std::string("aircraft\\c172\\PANEL.") + c.firstPanel + "\\panel.cfg";
+        const std::string second = std::string("aircraft\\c172\\PANEL.") + c.secondPanel + "\\panel.cfg";
+        sim.Write(first, "[Window Titles]\r\nWindow00=First window\r\n");
+        sim.Write(second, "[Window Titles]\r\nWindow00=Second window\r\n");
+        ASSERT_EQ("[Window Titles]\r\nWindow00=First window\r\n", ReadFileBytes(sim.root + "\\" + first))
+            << "the two panel folders are one on this file system";
+
+        ReportView view = OpenReport(sim.root);
+        EXPECT_EQ("Planes [1/0] +\n"
+                  "  First [1/0] -\n"
+                  "    First window [3/3]\n"
+                  "  Second [1/0] -\n"
+                  "    Second window [3/3]\n",
+                  view.outline)
+            << "case " << c.name;
+    }
+}
+
 TEST(ReportTree, GaugeItemShowsTheFirstFieldOfEachGaugeKey)
 {
     struct Case {
