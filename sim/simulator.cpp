@@ -98,10 +98,16 @@ SimulatorKind ChooseSimulator(HWND owner)
    does not fit: an empty root must never turn into the current folder. */
 char *SimulatorPath(char *out, int outSize, const char *tail)
 {
-    if (g_simulatorRoot[0] == '\0' || lstrlenA(g_simulatorRoot) + 1 + lstrlenA(tail) >= outSize)
+    if (g_simulatorRoot[0] == '\0')
         return NULL;
-    lstrcpynA(out, g_simulatorRoot, outSize);
-    AppendBackslash(out);
+    /* the root with its backslash first, so that a root that has one
+       already is not counted a character longer than it is */
+    char root[sizeof(g_simulatorRoot) + 1];
+    lstrcpynA(root, g_simulatorRoot, sizeof(g_simulatorRoot));
+    AppendBackslash(root);
+    if (lstrlenA(root) + lstrlenA(tail) >= outSize)
+        return NULL;
+    lstrcpynA(out, root, outSize);
     AppendText(out, outSize, tail);
     return out;
 }

@@ -520,6 +520,8 @@ TEST(SimulatorPath, BuildsPathsUnderTheChosenRoot)
         { "empty root is no folder", "", "gauges\\", 260, nullptr },
         { "fits exactly", "C:\\FS9", "gauges", 14, "C:\\FS9\\gauges" },
         { "one character too long", "C:\\FS9", "gauges", 13, nullptr },
+        { "root with its backslash fits exactly", "C:\\FS9\\", "gauges", 14, "C:\\FS9\\gauges" },
+        { "root with its backslash one too long", "C:\\FS9\\", "gauges", 13, nullptr },
     };
     char saved[sizeof(g_simulatorRoot)];
     lstrcpynA(saved, g_simulatorRoot, sizeof(saved));
