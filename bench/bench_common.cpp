@@ -48,7 +48,7 @@ void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *
         if (search != INVALID_HANDLE_VALUE) {
             do {
                 if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    lstrcmpA(found.cFileName, ".") != 0 && lstrcmpA(found.cFileName, "..") != 0 &&
+                    strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0 &&
                     PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     WalkFiles(path, fileName, visit, context);
             } while (FindNextFileA(search, &found));

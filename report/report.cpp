@@ -214,7 +214,9 @@ void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
             do {
                 if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
                     continue;
-                if (lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
+                /* byte for byte: lstrcmpA calls a name such as "." with a
+                   soft hyphen equal to "." and would skip a real folder */
+                if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
                     continue;
                 if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     ReportAircraftFolder(tree, path, parent);

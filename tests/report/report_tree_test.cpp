@@ -31,6 +31,29 @@ TEST(ReportTree, NestedFoldersComeDeepestFirstAllUnderPlanes)
     EXPECT_EQ("1 panels, 4 aircrafts", view.panelsLabel);
 }
 
+/* Only the folder entries "." and ".." themselves are passed over: a
+   folder whose name merely compares equal to them linguistically is an
+   aircraft folder like any other. */
+TEST(ReportTree, FoldersThatLookLikeDotEntriesAreWalked)
+{
+    struct Case {
+        const char *name;
+        const char *folder;
+    };
+    const Case cases[] = {
+        { "dot and soft hyphen", ".\xad" },
+        { "two dots and soft hyphen", "..\xad" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureSimulator sim("report-dots");
+        sim.Write(std::string("aircraft\\") + c.folder + "\\aircraft.cfg", "[fltsim.0]\r\nTitle=Hidden\r\n");
+        ReportView view = OpenReport(sim.root);
+        EXPECT_EQ("Planes [1/0] +\n  Hidden [1/0]\n", view.outline) << "case " << c.name;
+        EXPECT_EQ("0 panels, 1 aircrafts", view.panelsLabel) << "case " << c.name;
+    }
+}
+
 TEST(ReportTree, VariationsAreSectionsContainingFltsimDotWithATitle)
 {
     FixtureSimulator sim("report-sections");
