@@ -238,19 +238,8 @@ TEST_F(AboutDialog, OpeningShowsIdentityWindowsAndMemory)
 {
     HWND dialog = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_ABOUT), NULL, AboutDialogProc, 0);
     ASSERT_NE(nullptr, dialog);
-    std::string copyright = CopyrightOfResourceScript();
-    ASSERT_FALSE(copyright.empty()) << "no LegalCopyright in res/velmora.rc";
-    struct Line {
-        const char *name;
-        int id;
-        std::string expected;
-    } lines[] = {
-        {"product name", IDC_ABOUT_PRODUCT, "Velmora"},
-        {"version line", IDC_ABOUT_VERSION, "Version 1. 1. 0. 2"},
-        {"copyright", IDC_ABOUT_COPYRIGHT, copyright},
-        {"Windows line", IDC_ABOUT_WINDOWS, ExpectedWindowsLine()},
-    };
-    for (const Line &line : lines)
+    ASSERT_FALSE(CopyrightOfResourceScript().empty()) << "no LegalCopyright in res/velmora.rc";
+    for (const AboutLine &line : ExpectedAboutLines())
         EXPECT_EQ(line.expected, TextOf(GetDlgItem(dialog, line.id))) << "line " << line.name;
     EXPECT_TRUE(IsMemoryLine(TextOf(GetDlgItem(dialog, IDC_ABOUT_MEMORY)), ThousandsSeparator()));
     DestroyWindow(dialog);

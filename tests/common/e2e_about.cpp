@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "common/test_util.h"
+#include "res/resource.h"
 
 std::string CopyrightOfResourceScript()
 {
@@ -71,3 +72,13 @@ std::string ExpectedWindowsLine()
     return line;
 }
 
+
+std::vector<AboutLine> ExpectedAboutLines()
+{
+    return {
+        { "product name", IDC_ABOUT_PRODUCT, "Velmora" },
+        { "version line", IDC_ABOUT_VERSION, "Version 1. 1. 0. 2" },
+        { "copyright", IDC_ABOUT_COPYRIGHT, CopyrightOfResourceScript() },
+        { "Windows line", IDC_ABOUT_WINDOWS, ExpectedWindowsLine() },
+    };
+}

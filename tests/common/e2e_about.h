@@ -5,12 +5,21 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 /* The LegalCopyright value of res/velmora.rc (VELMORA_SOURCE); empty when
    it cannot be read. */
 std::string CopyrightOfResourceScript();
 /* The Windows line that this system's version query gives. */
 std::string ExpectedWindowsLine();
+/* One line of the About box and what it should read on this system. */
+struct AboutLine {
+    const char *name;
+    int id;
+    std::string expected;
+};
+/* The product name, version, copyright and Windows lines as they should read. */
+std::vector<AboutLine> ExpectedAboutLines();
 /* Whether text is "Available memory to Windows: N Kb (P%)" with N grouped in
    threes by separator and P from 0 to 100. */
 ::testing::AssertionResult IsMemoryLine(const std::string &text, char separator);

@@ -30,18 +30,8 @@ TEST_F(AboutBox, OpensFromTheButtonAndTheSystemMenuWithTheProgramsLines)
     HWND mainWindow = WaitForMainWindow(program);
     ASSERT_NE(nullptr, mainWindow);
 
-    std::string copyright = CopyrightOfResourceScript();
-    ASSERT_FALSE(copyright.empty()) << "no LegalCopyright in res/velmora.rc";
-    struct Line {
-        const char *name;
-        int id;
-        std::string expected;
-    } lines[] = {
-        {"product name", IDC_ABOUT_PRODUCT, "Velmora"},
-        {"version line", IDC_ABOUT_VERSION, "Version 1. 1. 0. 2"},
-        {"copyright", IDC_ABOUT_COPYRIGHT, copyright},
-        {"Windows line", IDC_ABOUT_WINDOWS, ExpectedWindowsLine()},
-    };
+    ASSERT_FALSE(CopyrightOfResourceScript().empty()) << "no LegalCopyright in res/velmora.rc";
+    const std::vector<AboutLine> lines = ExpectedAboutLines();
     struct Case {
         const char *name;
         void (*open)(HWND);
@@ -58,7 +48,7 @@ TEST_F(AboutBox, OpensFromTheButtonAndTheSystemMenuWithTheProgramsLines)
         ASSERT_NE(nullptr, about) << "no About box";
         EXPECT_EQ(mainWindow, GetWindow(about, GW_OWNER)) << "owner";
         EXPECT_FALSE(IsWindowEnabled(mainWindow)) << "the main window stayed enabled";
-        for (const Line &line : lines)
+        for (const AboutLine &line : lines)
             EXPECT_EQ(line.expected, ControlText(about, line.id)) << "line " << line.name;
         EXPECT_TRUE(IsMemoryLine(ControlText(about, IDC_ABOUT_MEMORY), ThousandsSeparator()));
         c.close(about);
