@@ -1,5 +1,7 @@
 #include "support/paths.h"
 
+#include <string.h>
+
 /* Returns the address of the last character of a non-empty text. A
    double-byte character counts whole, so a trail byte of 0x5C at the end of a
    name is never taken for a final '\'. */
@@ -213,7 +215,10 @@ int CreateDirectoryPath(const char *path)
         return 1;
     if (IsDirectory(self))
         return 1;
-    if (lstrcmpA(self, parent) == 0)
+    /* byte for byte: lstrcmpA passes over characters such as a soft hyphen
+       and would take a folder of such a name for its own parent, which is
+       then neither made nor reported missing */
+    if (strcmp(self, parent) == 0)
         return 1;
     if (!CreateDirectoryPath(parent))
         return 0;

@@ -285,6 +285,25 @@ TEST_F(CreateDirectoryPathTest, FailsOnAFileInTheWay)
     EXPECT_EQ("x", ReadFileBytes(base + "\\file")) << "the file was touched";
 }
 
+/* A name of characters that the locale's comparison passes over (a soft
+   hyphen) is still a folder of its own below its parent. */
+TEST_F(CreateDirectoryPathTest, NamesTheLocaleIgnoresAreMade)
+{
+    struct {
+        const char *name;
+        std::string path;
+    } cases[] = {
+        { "soft hyphen", base + "\\\xAD" },
+        { "two soft hyphens", base + "\\\xAD\xAD" },
+        { "soft hyphen as a parent", base + "\\x\\\xAD\\moved" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(1, CreateDirectoryPath(c.path.c_str())) << c.path;
+        EXPECT_EQ(1, IsDirectory(c.path.c_str())) << c.path << " was not made";
+    }
+}
+
 TEST_F(CreateDirectoryPathTest, ShortAndDegeneratePaths)
 {
     struct {
