@@ -1,4 +1,5 @@
 #include <windows.h>
+#include <string.h>
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
@@ -190,8 +191,10 @@ void ScanAircraftFolder(HWND statusLine, const char *folder)
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
+                /* byte for byte: lstrcmpA calls a name such as "." with a
+                   soft hyphen equal to "." and would skip a real folder */
                 if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    || lstrcmpA(found.cFileName, ".") == 0 || lstrcmpA(found.cFileName, "..") == 0)
+                    || strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
                     continue;
                 if (PathInFolder(path, sizeof(path), folder, found.cFileName) == NULL)
                     continue;
