@@ -30,9 +30,12 @@ static HtmlHelpFunction LoadHtmlHelp(void)
     return function;
 }
 
-/* Opens the help file at context; does nothing when HTML Help is missing. */
+/* Opens the help file at context; does nothing when HTML Help is missing
+   or the help file's path is not known. */
 void ShowHelpContext(HWND window, DWORD context)
 {
+    if (g_helpFilePath[0] == '\0')
+        return;
     HtmlHelpFunction htmlHelp = LoadHtmlHelp();
     if (htmlHelp != NULL)
         htmlHelp(window, g_helpFilePath, HH_HELP_CONTEXT, context);

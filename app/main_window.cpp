@@ -247,9 +247,12 @@ int RunVelmora(HINSTANCE instance)
     if (search.found == 1)
         return 0;
 
-    ProgramDirectory(g_helpFilePath);
-    AppendBackslash(g_helpFilePath);
-    AppendText(g_helpFilePath, sizeof(g_helpFilePath), "velmora.chm");
+    /* without the program's folder the path stays empty: a bare file name
+       would open whatever velmora.chm lies in the current folder */
+    if (ProgramDirectory(g_helpFilePath)[0] != '\0') {
+        AppendBackslash(g_helpFilePath);
+        AppendText(g_helpFilePath, sizeof(g_helpFilePath), "velmora.chm");
+    }
 
     g_instance = instance;
     SimulatorKind kind = ChooseSimulator(NULL);
