@@ -44,7 +44,7 @@ static BOOL ContainsText(const char *text, const char *part)
 /* Returns the first run of characters other than separator in text, cut off
    in place at the separator that ends it; leading separators are skipped.
    When text holds nothing but separators, text itself is returned whole. */
-static char *FirstRun(char *text, char separator)
+char *FirstRun(char *text, char separator)
 {
     char *start = text;
     while (*start == separator)

@@ -9,5 +9,6 @@ void ScanAircraftFolder(HWND statusLine, const char *folder);
 void CountPanelFile(const char *panelPath);
 void CountWindowSection(const char *section, const char *panelPath);
 char *PathInFolder(char *out, int outSize, const char *folder, const char *name);
+char *FirstRun(char *text, char separator);
 
 #endif

@@ -127,22 +127,6 @@ DWORD AskValue(Questions *q, const char *section, const char *key, char *out, DW
     return GetPrivateProfileStringA(section, key, "", out, size, q->path);
 }
 
-/* The first run of characters other than separator, cut in place; the text
-   whole when it holds nothing else. */
-static char *FirstRun(char *text, char separator)
-{
-    char *start = text;
-    while (*start == separator)
-        start++;
-    if (*start == '\0')
-        return text;
-    char *end = start;
-    while (*end != '\0' && *end != separator)
-        end++;
-    *end = '\0';
-    return start;
-}
-
 struct CountContext {
     StringSet *gauges;
     BOOL reader;
