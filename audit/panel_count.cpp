@@ -1,5 +1,4 @@
 #include <windows.h>
-#include <string.h>
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
@@ -191,10 +190,7 @@ void ScanAircraftFolder(HWND statusLine, const char *folder)
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
-                /* byte for byte: lstrcmpA calls a name such as "." with a
-                   soft hyphen equal to "." and would skip a real folder */
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-                    || strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
+                if (!IsSubFolderEntry(&found))
                     continue;
                 if (PathInFolder(path, sizeof(path), folder, found.cFileName) == NULL)
                     continue;

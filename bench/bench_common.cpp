@@ -47,8 +47,7 @@ void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
-                if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-                    strcmp(found.cFileName, ".") != 0 && strcmp(found.cFileName, "..") != 0 &&
+                if (IsSubFolderEntry(&found) &&
                     PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     WalkFiles(path, fileName, visit, context);
             } while (FindNextFileA(search, &found));

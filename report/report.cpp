@@ -212,11 +212,7 @@ void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
         HANDLE search = FindFirstFileA(pattern, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
-                if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    continue;
-                /* byte for byte: lstrcmpA calls a name such as "." with a
-                   soft hyphen equal to "." and would skip a real folder */
-                if (strcmp(found.cFileName, ".") == 0 || strcmp(found.cFileName, "..") == 0)
+                if (!IsSubFolderEntry(&found))
                     continue;
                 if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
                     ReportAircraftFolder(tree, path, parent);

@@ -197,6 +197,17 @@ int IsDirectory(const char *path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? 1 : 0;
 }
 
+/* Returns 1 when a search entry is a folder other than "." and "..", else
+   0. The names are compared byte for byte: lstrcmpA calls a name such as
+   "." followed by a soft hyphen equal to "." and would pass a real folder
+   over. */
+int IsSubFolderEntry(const WIN32_FIND_DATAA *found)
+{
+    if (!(found->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        return 0;
+    return strcmp(found->cFileName, ".") != 0 && strcmp(found->cFileName, "..") != 0 ? 1 : 0;
+}
+
 /* Makes the directory path and every missing parent, top down. Returns 1 when
    it exists afterwards (a name of one or two characters, such as C:, counts
    as existing), 0 on failure. Paths of more than 259 characters fail. */

@@ -23,6 +23,7 @@ char *ProgramDirectory(char *path);
 char *PathBesideProgram(char *path, const char *extension);
 char *ParentDirectory(char *path);
 int IsDirectory(const char *path);
+int IsSubFolderEntry(const WIN32_FIND_DATAA *found);
 int CreateDirectoryPath(const char *path);
 char *AppendText(char *out, int outSize, const char *text);
 
