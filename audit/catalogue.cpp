@@ -12,6 +12,43 @@
    as long as the main window. */
 StringSet *g_gaugeSet;
 StringSet *g_exclusionSet;
+ScanGap g_scanGap;
+
+/* Forgets the gaps of the scan before: a new scan starts complete. */
+void ResetScanGap(void)
+{
+    ZeroMemory(&g_scanGap, sizeof(g_scanGap));
+}
+
+/* Marks the scan under way as incomplete because of path (kind a
+   ScanGapKind); only the first gap is kept, since that is the one the user
+   is told about. */
+void NoteScanGap(int kind, const char *path)
+{
+    if (g_scanGap.kind != SCAN_COMPLETE || kind == SCAN_COMPLETE)
+        return;
+    g_scanGap.kind = kind;
+    lstrcpynA(g_scanGap.path, path != NULL ? path : "", sizeof(g_scanGap.path));
+}
+
+/* A sentence for the user on why a scan was incomplete. */
+const char *ScanGapReason(int kind)
+{
+    switch (kind) {
+    case SCAN_GAP_EXCLUSION:
+        return "The exclusion list exists but could not be read";
+    case SCAN_GAP_PANEL:
+        return "A panel file could not be read";
+    case SCAN_GAP_FOLDER:
+        return "A folder could not be listed";
+    case SCAN_GAP_PATH:
+        return "A path is too long to be read";
+    case SCAN_GAP_LIST:
+        return "A panel file holds more than can be read whole";
+    default:
+        return "";
+    }
+}
 
 /* Creates the two sets of the audit, the exclusion set first. */
 void CreateAuditSets(void)
@@ -121,6 +158,7 @@ void AddGaugeRow(void *listView, void *record)
 void RunAuditScan(HWND listView, HWND statusLine)
 {
     SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
+    ResetScanGap();
     if (g_exclusionSet != NULL && g_gaugeSet != NULL) {
         SetClear(g_exclusionSet, SetFreeItem);
         SetClear(g_gaugeSet, SetFreeItem);
@@ -134,5 +172,5 @@ void RunAuditScan(HWND listView, HWND statusLine)
 
         SetWalk(g_gaugeSet, SET_INORDER, AddGaugeRow, listView);
     }
-    SetWindowTextA(statusLine, "Ready");
+    SetWindowTextA(statusLine, g_scanGap.kind == SCAN_COMPLETE ? "Ready" : SCAN_INCOMPLETE_STATUS);
 }
