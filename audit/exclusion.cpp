@@ -59,10 +59,15 @@ static void ReadExclusionText(const BYTE *text, DWORD size)
 }
 
 /* Reads "exclude.lst" beside the program into the exclusion set through a
-   read-only file mapping named "exclude_file". Any failure (no file, an
-   empty one, the name taken by another object) loads nothing. Only as many
-   bytes are read as the opened file holds, so that a file that changed size
-   since it was found never makes the reading run past the view. */
+   read-only file mapping of its own (it has no name: a named one would let
+   any program that holds the name switch the list off). No file, or an
+   empty one, loads nothing. A file that is there but cannot be read in full
+   (it cannot be opened, sized or mapped, for example because another
+   program holds it open without sharing) makes the scan incomplete, since
+   the gauges it hides would otherwise be listed and could be removed. Only
+   as many bytes are read as the opened file holds, so that a file that
+   changed size since it was found never makes the reading run past the
+   view. */
 void LoadExclusionList(void)
 {
     if (g_exclusionSet == NULL)
@@ -70,46 +75,56 @@ void LoadExclusionList(void)
     char folder[MAX_PATH];
     char path[MAX_PATH];
     if (ProgramDirectory(folder)[0] == '\0'
-        || PathInFolder(path, sizeof(path), folder, "exclude.lst") == NULL)
+        || PathInFolder(path, sizeof(path), folder, "exclude.lst") == NULL) {
+        /* whether a list is there cannot even be asked */
+        NoteScanGap(SCAN_GAP_EXCLUSION, "exclude.lst");
         return;
+    }
 
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
+    if (search == INVALID_HANDLE_VALUE) {
+        DWORD error = GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
+            NoteScanGap(SCAN_GAP_EXCLUSION, path);
         return;
+    }
     FindClose(search);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        return;
+    }
 
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_READONLY, NULL);
-    if (file == INVALID_HANDLE_VALUE)
-        return;
-    HANDLE mapping = CreateFileMappingA(file, NULL, PAGE_READONLY, 0, 0, "exclude_file");
-    DWORD error = GetLastError();
-    if (mapping == NULL) {
-        CloseHandle(file);
+    if (file == INVALID_HANDLE_VALUE) {
+        NoteScanGap(SCAN_GAP_EXCLUSION, path);
         return;
     }
-    if (error == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mapping);
-        CloseHandle(file);
-        return;
-    }
-    const BYTE *view = (const BYTE *)MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0);
-    if (view == NULL) {
-        CloseHandle(mapping);
-        CloseHandle(file);
-        return;
-    }
-
     /* the file is open with read sharing only, so its size is now fixed */
-    DWORD size = GetFileSize(file, NULL);
+    DWORD high = 0;
+    DWORD size = GetFileSize(file, &high);
+    if ((size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) || high != 0) {
+        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        CloseHandle(file);
+        return;
+    }
+    if (size == 0) {
+        /* an empty list hides nothing (and cannot be mapped) */
+        CloseHandle(file);
+        return;
+    }
+    HANDLE mapping = CreateFileMappingA(file, NULL, PAGE_READONLY, 0, 0, NULL);
+    const BYTE *view = mapping != NULL ? (const BYTE *)MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : NULL;
     MEMORY_BASIC_INFORMATION region;
-    if (size == INVALID_FILE_SIZE
-        || VirtualQuery(view, &region, sizeof(region)) == 0 || region.RegionSize < size)
-        size = 0;
-    ReadExclusionText(view, size);
+    if (view == NULL || VirtualQuery(view, &region, sizeof(region)) == 0 || region.RegionSize < size)
+        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+    else
+        ReadExclusionText(view, size);
 
-    UnmapViewOfFile(view);
-    CloseHandle(mapping);
+    if (view != NULL)
+        UnmapViewOfFile(view);
+    if (mapping != NULL)
+        CloseHandle(mapping);
     CloseHandle(file);
 }

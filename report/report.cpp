@@ -24,8 +24,6 @@ enum {
     LABEL_SIZE = 64             /* the two count labels */
 };
 
-#define WINDOW_TITLES_SECTION "Window Titles"
-
 /* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
    after Esc or the close box. */
 INT_PTR ShowReport(HWND owner)
@@ -315,17 +313,6 @@ static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, cons
     BlockFree(variations);
 }
 
-/* Adds one aircraft item under parent for every titled section of the
-   aircraft.cfg at configPath whose name contains "fltsim.", with the windows
-   of the panel it names. sectionNames (a REPORT_LIST_SIZE block ended by an
-   empty name) is lower-cased in place. */
-void ReportAircraftFile(char *sectionNames, const char *configPath, HWND tree, HTREEITEM parent)
-{
-    ProfileFile config;
-    ProfileOpen(&config, configPath);
-    ReportOpenAircraftFile(&config, sectionNames, configPath, tree, parent);
-}
-
 /* Writes into out (REPORT_PANEL_PATH_SIZE bytes) the panel file that the
    panel value selects beside the aircraft.cfg at configPath: its folder,
    then PANEL or PANEL.<value> (at most 15 characters of it), then
@@ -356,15 +343,15 @@ static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND t
                            HTREEITEM window);
 
 /* Adds under aircraft an item for every titled window of "Window Titles" of
-   the panel file that panel holds, with its gauges; every key of that
-   section counts as a panel, titled or not. */
+   the panel file that panel holds, with its gauges, then one for every
+   virtual cockpit section that "Window Titles" does not list, named as the
+   file writes it, with its gauges. Every key of "Window Titles", titled or
+   not, and every such virtual cockpit counts as a panel. */
 static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft)
 {
     char *keys = ReadKeyList(panel, WINDOW_TITLES_SECTION);
-    if (keys == NULL)
-        return;
     char *listEnd = keys + REPORT_LIST_SIZE;
-    for (char *key = keys; key < listEnd && key[0] != '\0'; key = NextName(key)) {
+    for (char *key = keys; key != NULL && key < listEnd && key[0] != '\0'; key = NextName(key)) {
         char title[VALUE_SIZE];
         int length = (int)ReadValue(panel, WINDOW_TITLES_SECTION, key, title, sizeof(title));
         if (length > 0) {
@@ -374,17 +361,15 @@ static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircr
         }
         g_reportPanelCount++;
     }
+    char *cockpits = ReadVirtualCockpits(panel, keys, NULL);
+    for (char *cockpit = cockpits; cockpit != NULL && cockpit[0] != '\0'; cockpit = NextName(cockpit)) {
+        HTREEITEM window = InsertReportItem(tree, aircraft, cockpit, lstrlenA(cockpit),
+                                            REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
+        ReportGaugesOf(panel, cockpit, tree, window);
+        g_reportPanelCount++;
+    }
+    BlockFree(cockpits);
     BlockFree(keys);
-}
-
-/* Adds under aircraft the windows of the panel file at panelPath, read once
-   for the purpose (see ReportWindowsOf). */
-void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft)
-{
-    ProfileFile panel;
-    ProfileOpen(&panel, panelPath);
-    ReportWindowsOf(&panel, tree, aircraft);
-    ProfileClose(&panel);
 }
 
 /* Copies into text (VALUE_SIZE bytes) what a gauge entry's value shows: its
@@ -430,16 +415,6 @@ static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND t
         InsertReportItem(tree, window, text, length, REPORT_IMAGE_GAUGE, REPORT_IMAGE_GAUGE);
     }
     BlockFree(keys);
-}
-
-/* Adds under window the gauge entries of section in the panel file at
-   panelPath, read once for the purpose (see ReportGaugesOf). */
-void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window)
-{
-    ProfileFile panel;
-    ProfileOpen(&panel, panelPath);
-    ReportGaugesOf(&panel, section, tree, window);
-    ProfileClose(&panel);
 }
 
 /* Writes "%d panels, %d aircrafts" and "%d gauges" into the two labels. */

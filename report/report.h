@@ -30,9 +30,6 @@ HIMAGELIST CreateReportImages(void);
 void FillFoundGauges(HWND listBox);
 int TextWidth(HDC dc, const char *text);
 void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent);
-void ReportAircraftFile(char *sectionNames, const char *configPath, HWND tree, HTREEITEM parent);
 char *PanelFilePath(const char *configPath, char *out, const char *panel);
-void ReportPanelWindows(const char *panelPath, HWND tree, HTREEITEM aircraft);
-void ReportWindowGauges(const char *panelPath, const char *section, HWND tree, HTREEITEM window);
 
 #endif

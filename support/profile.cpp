@@ -33,11 +33,57 @@ static BOOL IsBlankAt(const ProfileText *t, DWORD position)
     return IsProfileBlank(t->text[position]) && (t->lossy == NULL || !t->lossy[position]);
 }
 
+/* The case fold of each byte of the system code page, as Windows matches
+   profile names: by the upper case of the byte's character, so that in code
+   page 1252 "\xe9" and "\xc9" match as "e" and "E" do. A lead byte of a
+   double-byte character, or a byte that is no character, folds to a value of
+   its own; a trail byte folds as the single byte it equals, which can only
+   make names match more widely than Windows does, never less. */
+static WCHAR s_fold[256];
+static BOOL s_foldReady;
+
+static void MakeFoldTable(void)
+{
+    for (int b = 0; b < 256; b++) {
+        char byte = (char)b;
+        WCHAR wide = 0;
+        if (b == 0) {
+            s_fold[b] = 0;
+            continue;
+        }
+        if (IsDBCSLeadByte((BYTE)b) || MultiByteToWideChar(CP_ACP, 0, &byte, 1, &wide, 1) != 1) {
+            s_fold[b] = (WCHAR)(0xF000 + b);    /* private use: matches only itself */
+            continue;
+        }
+        s_fold[b] = (WCHAR)(ULONG_PTR)CharUpperW((LPWSTR)(ULONG_PTR)wide);
+    }
+    s_foldReady = TRUE;
+}
+
+/* The fold of one byte; see s_fold. */
+static WCHAR FoldByte(char c)
+{
+    if (!s_foldReady)
+        MakeFoldTable();
+    return s_fold[(BYTE)c];
+}
+
+/* TRUE when the two names match as profile names do: byte by byte under the
+   case fold, and of the same length. */
+BOOL ProfileNamesMatch(const char *a, const char *b)
+{
+    for (; *a != '\0' && *b != '\0'; a++, b++) {
+        if (FoldByte(*a) != FoldByte(*b))
+            return FALSE;
+    }
+    return *a == *b;
+}
+
 /* Compares the stored name at offset name with a name asked for, as the
-   profile functions do: letters A to Z match without regard to case while
-   every other byte matches only itself, and with trim the asked name counts
-   without blanks at either end (the platform trims the names of a value
-   question, not the section name of a key listing). TRUE when equal. */
+   profile functions do: each byte under the case fold (see s_fold), and with
+   trim the asked name counts without blanks at either end (the platform
+   trims the names of a value question, not the section name of a key
+   listing). TRUE when equal. */
 static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *asked, BOOL trim)
 {
     while (trim && IsProfileBlank(*asked))
@@ -48,13 +94,7 @@ static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *
     const char *stored = profile->block + name;
     const BYTE *lossy = profile->lossy != 0 ? (const BYTE *)profile->block + profile->lossy + name : NULL;
     for (int i = 0; i < length; i++) {
-        char x = stored[i];
-        char y = asked[i];
-        if (x >= 'A' && x <= 'Z')
-            x = (char)(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = (char)(y - 'A' + 'a');
-        if (x != y || (lossy != NULL && lossy[i]))
+        if (stored[i] == '\0' || FoldByte(stored[i]) != FoldByte(asked[i]) || (lossy != NULL && lossy[i]))
             return FALSE;       /* also where the stored name ends first */
     }
     return stored[length] == '\0';
@@ -62,31 +102,48 @@ static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *
 
 /* Reads the whole file at path into a new block of its size as opened plus a
    final NUL, reading on until that many bytes are in or the file ends early.
-   Returns the block and the bytes read in *length, or null when the file
-   cannot be opened or read, is too large, or memory is short. */
-static char *ReadWholeFile(const char *path, DWORD *length)
+   Returns the block and the bytes read in *length, or null with the reason
+   in *error: the system's error when the file cannot be opened or read,
+   ERROR_NOT_ENOUGH_MEMORY when it is too large for the reader or memory is
+   short. */
+static char *ReadWholeFile(const char *path, DWORD *length, DWORD *error)
 {
     *length = 0;
+    *error = 0;
     HANDLE file = CreateFileA(path, GENERIC_READ,
                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, NULL);
-    if (file == INVALID_HANDLE_VALUE)
+    if (file == INVALID_HANDLE_VALUE) {
+        *error = GetLastError();
+        if (*error == 0)
+            *error = ERROR_OPEN_FAILED;
         return NULL;
+    }
     DWORD high = 0;
     DWORD size = GetFileSize(file, &high);
     char *block = NULL;
-    if (size != INVALID_FILE_SIZE && high == 0 && size <= PROFILE_MAX_FILE)
-        block = (char *)BlockAlloc(size + 1);
+    if (size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        *error = GetLastError();
+    else if (high != 0 || size > PROFILE_MAX_FILE || (block = (char *)BlockAlloc(size + 1)) == NULL)
+        *error = ERROR_NOT_ENOUGH_MEMORY;
     if (block != NULL) {
         DWORD got = 0;
         while (got < size) {
             DWORD part = 0;
-            if (!ReadFile(file, block + got, size - got, &part, NULL) || part == 0)
+            if (!ReadFile(file, block + got, size - got, &part, NULL)) {
+                *error = GetLastError() != 0 ? GetLastError() : ERROR_READ_FAULT;
                 break;
+            }
+            if (part == 0)
+                break;          /* the file is shorter now: what is there is read */
             got += part;
         }
         block[got] = '\0';
         *length = got;
+        if (*error != 0) {
+            BlockFree(block);
+            block = NULL;
+        }
     }
     CloseHandle(file);
     return block;
@@ -261,20 +318,46 @@ static void IndexProfile(ProfileFile *profile, DWORD length)
     }
 }
 
+/* Hands the profile to the platform's profile functions, which read the file
+   at path for every question: for a file that the reader cannot hold. */
+static BOOL OpenThroughPlatform(ProfileFile *profile, const char *path)
+{
+    if (lstrlenA(path) >= (int)sizeof(profile->platformPath)) {
+        profile->openError = ERROR_FILENAME_EXCED_RANGE;
+        return FALSE;
+    }
+    lstrcpynA(profile->platformPath, path, sizeof(profile->platformPath));
+    return TRUE;
+}
+
 /* Reads the profile file at path once, whole, with the size that the file
-   has when it is opened, and indexes it. Returns TRUE when the file was
-   read; otherwise the profile is left empty and answers as a missing file.
-   Either way ProfileClose releases it. */
+   has when it is opened, and indexes it. Returns TRUE when the file can be
+   answered: read into the block, or, when it is too large for the reader or
+   memory is short, through the platform's own profile functions. Otherwise
+   the profile answers as a missing file, and openError tells why
+   (ProfileMissing: it is not there). Either way ProfileClose releases it. */
 BOOL ProfileOpen(ProfileFile *profile, const char *path)
 {
     ZeroMemory(profile, sizeof(*profile));
     DWORD length = 0;
     BYTE *lossy = NULL;
-    char *text = ReadWholeFile(path, &length);
-    if (text != NULL)
+    DWORD error = 0;
+    char *text = ReadWholeFile(path, &length, &error);
+    if (text != NULL) {
         text = DecodeText(text, &length, &lossy);
-    if (text == NULL)
+        if (text == NULL)
+            error = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    if (text == NULL) {
+        if (error == ERROR_NOT_ENOUGH_MEMORY)
+            return OpenThroughPlatform(profile, path);
+        /* a folder of the file's name is no file: it is not there */
+        DWORD attributes = GetFileAttributesA(path);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            error = ERROR_FILE_NOT_FOUND;
+        profile->openError = error;
         return FALSE;
+    }
 
     /* Every line is at most one entry: size the tables by the line breaks.
        The map of a Unicode file's lost characters goes last. */
@@ -291,7 +374,7 @@ BOOL ProfileOpen(ProfileFile *profile, const char *path)
     if (block == NULL) {
         BlockFree(text);
         BlockFree(lossy);
-        return FALSE;
+        return OpenThroughPlatform(profile, path);
     }
     if (lossy != NULL) {
         CopyMemory(block + lossyAt, lossy, length + 1);
@@ -304,6 +387,13 @@ BOOL ProfileOpen(ProfileFile *profile, const char *path)
     profile->keys = (ProfileKey *)(block + keysAt);
     IndexProfile(profile, length);
     return TRUE;
+}
+
+/* TRUE when ProfileOpen found no file at its path (nor a folder's worth of
+   one): the file is absent, not unreadable. */
+BOOL ProfileMissing(const ProfileFile *profile)
+{
+    return profile->openError == ERROR_FILE_NOT_FOUND || profile->openError == ERROR_PATH_NOT_FOUND;
 }
 
 /* Releases what ProfileOpen took and leaves the profile empty. */
@@ -380,6 +470,8 @@ static DWORD EndList(NameList *list)
    the final NUL. */
 DWORD ProfileSectionNames(const ProfileFile *profile, char *out, DWORD size)
 {
+    if (profile->platformPath[0] != '\0')
+        return GetPrivateProfileStringA(NULL, NULL, "", out, size, profile->platformPath);
     NameList list = {out, size, 0, FALSE};
     for (DWORD i = 0; i < profile->sectionCount; i++) {
         const char *name = profile->block + profile->sections[i].name;
@@ -399,6 +491,8 @@ DWORD ProfileKeyNames(const ProfileFile *profile, const char *section, char *out
 {
     if (section == NULL)
         return ProfileSectionNames(profile, out, size);
+    if (profile->platformPath[0] != '\0')
+        return GetPrivateProfileStringA(section, NULL, "", out, size, profile->platformPath);
     NameList list = {out, size, 0, FALSE};
     const ProfileSection *found = FindSection(profile, section, FALSE);
     BOOL afterEmptyName = FALSE;
@@ -450,6 +544,8 @@ DWORD ProfileValue(const ProfileFile *profile, const char *section, const char *
         return ProfileSectionNames(profile, out, size);
     if (key == NULL)
         return ProfileKeyNames(profile, section, out, size);
+    if (profile->platformPath[0] != '\0')
+        return GetPrivateProfileStringA(section, key, defaultValue, out, size, profile->platformPath);
     if (size == 0)
         return 0;
 

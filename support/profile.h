@@ -2,7 +2,10 @@
    aircraft.cfg is read whole once, kept in one memory block and indexed, and
    the three questions that the counting and the Report ask are answered from
    that block with the same results and the same cuts as
-   GetPrivateProfileStringA gives on the same file. */
+   GetPrivateProfileStringA gives on the same file. Section and key names
+   match without regard to case as Windows matches them (the upper case of
+   their characters, so that "\xe9" and "\xc9" match in code page 1252),
+   which is wider than Wine's own functions, which fold A to Z only. */
 #ifndef VELMORA_PROFILE_H
 #define VELMORA_PROFILE_H
 
@@ -37,9 +40,16 @@ struct ProfileFile {
     DWORD keyCount;
     DWORD lossy;        /* offset of the map of a Unicode file's characters
                            that the code page cannot hold; 0 for none */
+    DWORD openError;    /* why ProfileOpen could not read the file: the
+                           system's error code, 0 when it was read */
+    char platformPath[MAX_PATH];    /* a file too large for the reader (or for
+                           the memory at hand) is answered by the platform's
+                           profile functions from this path; empty otherwise */
 };
 
 BOOL ProfileOpen(ProfileFile *profile, const char *path);
+BOOL ProfileMissing(const ProfileFile *profile);
+BOOL ProfileNamesMatch(const char *a, const char *b);
 void ProfileClose(ProfileFile *profile);
 DWORD ProfileSectionNames(const ProfileFile *profile, char *out, DWORD size);
 DWORD ProfileKeyNames(const ProfileFile *profile, const char *section, char *out, DWORD size);

@@ -27,45 +27,76 @@ void CutAt(char *text, char separator)
         *at = '\0';
 }
 
-/* The counts that the platform's profile functions give for one panel file,
-   question by question, added into counts for names in the catalogue. */
+/* The counts that the platform's profile functions give for one window
+   section, question by question, added into counts for names in the
+   catalogue. */
+void PlatformCountSection(const std::string &path, const char *window,
+                          const std::map<std::string, int> &catalogue, std::map<std::string, int> &counts)
+{
+    std::vector<char> keys(kList);
+    DWORD got = GetPrivateProfileStringA(window, NULL, NULL, keys.data(), kList, path.c_str());
+    if (got == 0 || keys[0] == '\0')
+        return;
+    for (char *key = keys.data(); *key != '\0'; key += lstrlenA(key) + 1) {
+        CharLowerA(key);
+        if (strstr(key, "gauge") == NULL)
+            continue;
+        char value[80];
+        if (GetPrivateProfileStringA(window, key, "", value, sizeof(value), path.c_str()) == 0)
+            continue;
+        CharLowerA(value);
+        char *field = value;
+        while (*field == ',')
+            field++;
+        if (*field == '\0')
+            field = value;
+        else
+            CutAt(field, ',');
+        char *name = field;
+        while (*name == '!')
+            name++;
+        if (*name == '\0')
+            name = field;
+        else
+            CutAt(name, '!');
+        if (catalogue.count(name))
+            counts[name]++;
+    }
+}
+
+/* "VCockpit" and digits, in any case (the names here are plain ASCII). */
+bool IsCockpit(const std::string &name)
+{
+    if (name.size() <= 8 || lstrcmpiA(name.substr(0, 8).c_str(), "vcockpit") != 0)
+        return false;
+    return name.find_first_not_of("0123456789", 8) == std::string::npos;
+}
+
+/* The counts that the platform's profile functions give for one panel file:
+   the windows that Window Titles lists, then every virtual cockpit section
+   it does not list, once. */
 void PlatformCount(const std::string &path, const std::map<std::string, int> &catalogue,
                    std::map<std::string, int> &counts)
 {
-    std::vector<char> windows(kList), keys(kList);
+    std::vector<char> windows(kList), sections(kList);
+    std::vector<std::string> taken;
     DWORD got = GetPrivateProfileStringA("Window Titles", NULL, NULL, windows.data(), kList,
                                          path.c_str());
-    if (got == 0 || windows[0] == '\0')
-        return;
-    for (char *window = windows.data(); *window != '\0'; window += lstrlenA(window) + 1) {
-        got = GetPrivateProfileStringA(window, NULL, NULL, keys.data(), kList, path.c_str());
-        if (got == 0 || keys[0] == '\0')
+    for (char *window = windows.data(); got != 0 && *window != '\0'; window += lstrlenA(window) + 1) {
+        PlatformCountSection(path, window, catalogue, counts);
+        taken.push_back(window);
+    }
+    got = GetPrivateProfileStringA(NULL, NULL, NULL, sections.data(), kList, path.c_str());
+    for (char *section = sections.data(); got != 0 && *section != '\0'; section += lstrlenA(section) + 1) {
+        if (!IsCockpit(section))
             continue;
-        for (char *key = keys.data(); *key != '\0'; key += lstrlenA(key) + 1) {
-            CharLowerA(key);
-            if (strstr(key, "gauge") == NULL)
-                continue;
-            char value[80];
-            if (GetPrivateProfileStringA(window, key, "", value, sizeof(value), path.c_str()) == 0)
-                continue;
-            CharLowerA(value);
-            char *field = value;
-            while (*field == ',')
-                field++;
-            if (*field == '\0')
-                field = value;
-            else
-                CutAt(field, ',');
-            char *name = field;
-            while (*name == '!')
-                name++;
-            if (*name == '\0')
-                name = field;
-            else
-                CutAt(name, '!');
-            if (catalogue.count(name))
-                counts[name]++;
-        }
+        bool seen = false;
+        for (const std::string &name : taken)
+            seen = seen || lstrcmpiA(name.c_str(), section) == 0;
+        if (seen)
+            continue;
+        PlatformCountSection(path, section, catalogue, counts);
+        taken.push_back(section);
     }
 }
 
@@ -96,11 +127,16 @@ std::string PanelFile(Generator &g, int poolSize)
     static const char *const kLineEnds[] = {"\r\n", "\n", "\r"};
     const char *end = kLineEnds[g.Below(3)];
     int windows = 1 + g.Below(6);
-    std::string text = std::string("[") + (g.Below(4) ? "Window Titles" : "WINDOW TITLES") + "]" + end;
-    for (int w = 0; w < windows; w++)
+    bool titles = g.Below(6) != 0;
+    std::string text;
+    if (titles)
+        text += std::string("[") + (g.Below(4) ? "Window Titles" : "WINDOW TITLES") + "]" + end;
+    for (int w = 0; titles && w < windows; w++)
         text += (g.Below(2) ? "Window0" : "window0") + std::to_string(w) + (g.Below(5) ? "=Title" : "=") + end;
-    if (g.Below(5) == 0)
+    if (titles && g.Below(5) == 0)
         text += std::string("Window09=not there") + end;
+    if (titles && g.Below(4) == 0)
+        text += std::string("VCOCKPIT02=listed cockpit") + end;
     for (int w = 0; w < windows; w++) {
         if (g.Below(8) == 0)
             continue;                               /* a listed window without a section */
@@ -127,7 +163,16 @@ std::string PanelFile(Generator &g, int poolSize)
         if (g.Below(10) == 0)
             text += BYTES("gauge99=\0") + GaugeName(g, 0) + end;
     }
-    text += "[Vcockpit01]" + std::string(end) + "gauge00=" + GaugeName(g, 1) + end;
+    /* virtual cockpits in every spelling, some repeated, some listed */
+    static const char *const kCockpits[] = {"Vcockpit01", "VCockpit02", "VCOCKPIT03", "vcockpit01",
+                                            "VCockpit", "VCockpit1x"};
+    int cockpits = g.Below(4);
+    for (int c = 0; c < cockpits; c++) {
+        text += std::string("[") + kCockpits[g.Below(6)] + "]" + end;
+        int entries = 1 + g.Below(6);
+        for (int e = 0; e < entries; e++)
+            text += "gauge0" + std::to_string(e) + "=" + GaugeName(g, g.Below(poolSize)) + "!vc,1,2" + end;
+    }
     return text;
 }
 

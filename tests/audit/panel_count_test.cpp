@@ -75,6 +75,7 @@ struct CountCase {
     const char *name;
     std::vector<PanelFile> files;
     std::string counts;
+    int gap;                /* what the scan could not read: SCAN_COMPLETE for all */
 };
 
 std::string Window00(const std::string &lines)
@@ -102,6 +103,12 @@ std::string ManyWindowTitles()
     return text;
 }
 
+/* A virtual cockpit section with one gauge entry. */
+std::string Cockpit(const std::string &name, const std::string &gauge)
+{
+    return "[" + name + "]\r\ngauge00=" + gauge + "!x,0,0,10,10\r\n";
+}
+
 }  // namespace
 
 TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
@@ -112,58 +119,93 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
           { { "a\\panel\\panel.cfg",
               Window00("Gauge00=needles!a,1,1\r\nGAUGE01=compass!b\r\ngauge_extra=radio\r\n"
                        "subgauge=needles!c\r\nfile=compass\r\nsize_mm=radio\r\n") } },
-          "compass=1 needles=2 radio=1 " },
+          "compass=1 needles=2 radio=1 ", SCAN_COMPLETE },
         { "value without separator names the file",
-          { { "a\\panel.cfg", Window00("gauge00=compass,150,20,40,40\r\n") } }, "compass=1 " },
+          { { "a\\panel.cfg", Window00("gauge00=compass,150,20,40,40\r\n") } }, "compass=1 ", SCAN_COMPLETE },
         { "leading commas and bangs are skipped",
           { { "a\\panel.cfg",
               Window00("gauge00=,,needles!x,1\r\ngauge01=!!compass!y\r\ngauge02=,,!radio,2\r\n"
                        "gauge03=,,,\r\ngauge04=!!!\r\n") } },
-          "compass=1 needles=1 radio=1 " },
+          "compass=1 needles=1 radio=1 ", SCAN_COMPLETE },
         { "case differences name one gauge",
           { { "a\\panel.cfg", Window00("gauge00=Needles!Speed\r\ngauge01=NEEDLES!speed\r\n") } },
-          "needles=2 " },
+          "needles=2 ", SCAN_COMPLETE },
         { "a blank before the bang stays in the name",
-          { { "a\\panel.cfg", Window00("gauge00=needles !speed\r\ngauge01=compass ,1,2\r\n") } }, "" },
+          { { "a\\panel.cfg", Window00("gauge00=needles !speed\r\ngauge01=compass ,1,2\r\n") } }, "", SCAN_COMPLETE },
         { "empty value adds nothing",
-          { { "a\\panel.cfg", Window00("gauge00=\r\ngauge01=radio\r\n") } }, "radio=1 " },
+          { { "a\\panel.cfg", Window00("gauge00=\r\ngauge01=radio\r\n") } }, "radio=1 ", SCAN_COMPLETE },
+        /* what was cut off may be the rest of the gauge's name: the scan is
+           incomplete, so Kill spares the real gauge */
         { "value cut to 79 characters before splitting",
           { { "a\\panel.cfg", Window00("gauge00=" + K79 + "zzz!g,1,1\r\ngauge01=" + std::string(79, ',')
                                        + "needles\r\n") } },
-          "k79=1 " },
+          "k79=1 ", SCAN_GAP_LIST },
+        { "value cut after the gauge name",
+          { { "a\\panel.cfg", Window00("gauge00=needles!" + K79 + "\r\ngauge01=" + std::string(78, 'k')
+                                       + ",1\r\ngauge02=" + std::string(79, 'k') + "\r\n") } },
+          "k79=1 needles=1 ", SCAN_COMPLETE },
         { "section that Window Titles does not list",
           { { "a\\panel.cfg", Window00("gauge00=radio\r\n") + "[Window01]\r\ngauge00=needles\r\n"
                                   "[Extra01]\r\ngauge00=compass\r\n" } },
-          "radio=1 " },
+          "radio=1 ", SCAN_COMPLETE },
         { "listed window whose section is missing",
           { { "a\\panel.cfg", "[Window Titles]\r\nWindow05=Gone\r\nWindow00=Main\r\n"
                               "[Window00]\r\ngauge00=radio\r\n" } },
-          "radio=1 " },
+          "radio=1 ", SCAN_COMPLETE },
         { "no Window Titles",
-          { { "a\\panel.cfg", "[Window00]\r\ngauge00=needles\r\n[Window01]\r\ngauge00=radio\r\n" } }, "" },
+          { { "a\\panel.cfg", "[Window00]\r\ngauge00=needles\r\n[Window01]\r\ngauge00=radio\r\n" } }, "",
+          SCAN_COMPLETE },
         { "two copies of one panel in two aircraft",
           { { "c172\\panel\\panel.cfg", Window00("gauge00=needles!a\r\n") },
             { "b737\\panel\\panel.cfg", Window00("gauge00=needles!a\r\n") } },
-          "needles=2 " },
+          "needles=2 ", SCAN_COMPLETE },
         { "panel.cfg directly in the aircraft folder and deep below",
           { { "panel.cfg", Window00("gauge00=radio\r\n") },
             { "a\\b\\c\\d\\e\\panel.cfg", Window00("gauge00=radio\r\n") } },
-          "radio=2 " },
+          "radio=2 ", SCAN_COMPLETE },
         { "folders whose names only look like the dot entries",
           { { ".\xad\\panel.cfg", Window00("gauge00=radio\r\n") },
             { "..\xad\\panel.cfg", Window00("gauge00=compass\r\n") } },
-          "compass=1 radio=1 " },
+          "compass=1 radio=1 ", SCAN_COMPLETE },
         { "a folder named panel.cfg holding a panel file",
-          { { "a\\panel.cfg\\panel.cfg", Window00("gauge00=compass\r\n") } }, "compass=1 " },
+          { { "a\\panel.cfg\\panel.cfg", Window00("gauge00=compass\r\n") } }, "compass=1 ",
+          SCAN_COMPLETE },
         { "binary garbage",
           { { "a\\panel.cfg", Garbage(7, 20000) },
             { "b\\panel.cfg", "[Window Titles]\r\n" + Garbage(8, 5000) } },
-          "" },
+          "", SCAN_COMPLETE },
         { "lines far longer than the buffers",
           { { "a\\panel.cfg", Window00("gauge00=needles!" + longLine + "\r\ngauge01=compass\r\n"
                                        + longLine + "=1\r\n") },
             { "b\\panel.cfg", ManyWindowTitles() } },
-          "compass=1 needles=2 " },
+          "compass=1 needles=2 ", SCAN_GAP_LIST },
+        /* virtual cockpits load whether or not Window Titles lists them */
+        { "virtual cockpit in each spelling, no Window Titles",
+          { { "a\\panel.cfg", Cockpit("VCockpit01", "needles") + Cockpit("Vcockpit02", "compass")
+                                + Cockpit("VCOCKPIT03", "radio") + Cockpit("vcockpit10", "radio") } },
+          "compass=1 needles=1 radio=2 ", SCAN_COMPLETE },
+        { "virtual cockpit beside listed windows",
+          { { "a\\panel.cfg", Window00("gauge00=needles!a\r\n") + Cockpit("VCockpit02", "radio") } },
+          "needles=1 radio=1 ", SCAN_COMPLETE },
+        { "virtual cockpit that Window Titles lists counts once",
+          { { "a\\panel.cfg", "[Window Titles]\r\nWindow00=Main\r\nVCockpit01=VC\r\n"
+                                "[Window00]\r\ngauge00=needles\r\n" + Cockpit("vcockpit01", "radio") } },
+          "needles=1 radio=1 ", SCAN_COMPLETE },
+        { "repeated virtual cockpit section counts once",
+          { { "a\\panel.cfg", Cockpit("VCockpit01", "radio") + "[Window00]\r\nx=1\r\n"
+                                + Cockpit("VCOCKPIT01", "needles") + Cockpit("VCockpit01", "compass") } },
+          "radio=1 ", SCAN_COMPLETE },
+        { "sections that only look like virtual cockpits",
+          { { "a\\panel.cfg", Cockpit("VCockpit", "radio") + Cockpit("VCockpit01a", "radio")
+                                + Cockpit("VCockpit 1", "needles") + Cockpit("XVCockpit01", "compass")
+                                + Cockpit("VCockpit-1", "compass") } },
+          "", SCAN_COMPLETE },
+        /* names match as Windows matches them: letters beyond A to Z in
+           either case */
+        { "window section named in another case beyond A to Z",
+          { { "a\\panel.cfg", "[Window Titles]\r\nFen\xeatre=Main\r\n[FEN\xcaTRE]\r\n"
+                                "gauge00=radio\r\n" } },
+          "radio=1 ", SCAN_COMPLETE },
     };
     for (const CountCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,9 +214,11 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
         FillCatalogue({ "needles", "compass", "radio", K79 });
         for (const PanelFile &file : c.files)
             ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + file.path, file.text)) << file.path;
+        ResetScanGap();
         Walk();
         EXPECT_EQ(c.counts, Counts()) << "case " << c.name;
         EXPECT_EQ(4, g_gaugeSet->count) << "case " << c.name;
+        EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name << ", gap at " << g_scanGap.path;
     }
 }
 
@@ -186,21 +230,22 @@ TEST_F(PanelCount, MissingAircraftFolderCountsNothing)
     EXPECT_TRUE(StatusTexts().empty());
 }
 
-/* One panel file counted directly, and a window section on its own. */
-TEST_F(PanelCount, CountPanelFileAndWindowSection)
+/* One panel file counted directly; a file that is not there adds nothing
+   and leaves the scan complete. */
+TEST_F(PanelCount, CountPanelFileDirectly)
 {
     FillCatalogue({ "needles", "compass" });
     std::string path = fixture.windowsPath + "\\panel.cfg";
     ASSERT_TRUE(WriteFileBytes(path, "[Window Titles]\r\nWindow00=Main\r\nWindow01=Radios\r\n"
                                      "[Window00]\r\ngauge00=needles!a\r\n"
-                                     "[Window01]\r\ngauge00=compass\r\ngauge01=compass\r\n"));
+                                     "[Window01]\r\ngauge00=compass\r\ngauge01=compass\r\n"
+                                     "[VCockpit01]\r\ngauge00=Needles!vc\r\n"));
+    ResetScanGap();
     CountPanelFile(path.c_str());
-    EXPECT_EQ("compass=2 needles=1 ", Counts());
-    CountWindowSection("window01", path.c_str());
-    EXPECT_EQ("compass=4 needles=1 ", Counts());
+    EXPECT_EQ("compass=2 needles=2 ", Counts());
     CountPanelFile((fixture.windowsPath + "\\absent.cfg").c_str());
-    CountWindowSection("Window07", path.c_str());
-    EXPECT_EQ("compass=4 needles=1 ", Counts());
+    EXPECT_EQ("compass=2 needles=2 ", Counts());
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
 }
 
 /* The status line names each sub-folder, with its full path, as the walk
@@ -272,7 +317,10 @@ TEST_F(PanelCount, DeepTreesAreWalkedWithoutOverrun)
         ASSERT_GT(windowsPanels.back().size(), 2048u) << "the tree goes beyond the buffers";
         FillCatalogue(names);
 
+        ResetScanGap();
         Walk();
+        /* what lies beyond the path limit cannot be read: the scan says so */
+        EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "case " << c.name;
 
         int reached = 0;
         for (int level = 0; level < c.levels; level++) {
@@ -308,12 +356,54 @@ TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
                            (size_t)5000, (size_t)70000 }) {
         std::string folder = Aircraft();
         folder += std::string(length - folder.size(), '\\');
+        ResetScanGap();
         ScanAircraftFolder(window.status, folder.c_str());
         EXPECT_EQ("", Counts()) << "length " << length;
+        EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "length " << length;
     }
     EXPECT_TRUE(StatusTexts().empty());
+    ResetScanGap();
     Walk();
     EXPECT_EQ("needles=1 ", Counts());
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+}
+
+/* A panel file that is there but cannot be read leaves its gauges
+   uncounted and the scan incomplete, with its path; once it can be read the
+   same tree scans complete. A file too large for the reader is read through
+   the platform's profile functions and counted. */
+TEST_F(PanelCount, UnreadablePanelFilesMakeTheScanIncomplete)
+{
+    FillCatalogue({ "needles", "radio" });
+    std::string held = Aircraft() + "\\held\\panel\\panel.cfg";
+    ASSERT_TRUE(WriteFileBytes(held, Window00("gauge00=radio!a\r\n")));
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\other\\panel.cfg", Window00("gauge00=needles\r\n")));
+    HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    ResetScanGap();
+    Walk();
+    CloseHandle(lock);
+    EXPECT_EQ("needles=1 ", Counts());
+    EXPECT_EQ(SCAN_GAP_PANEL, g_scanGap.kind);
+    EXPECT_STREQ(held.c_str(), g_scanGap.path);
+
+    FillCatalogue({ "needles", "radio" });
+    ResetScanGap();
+    Walk();
+    EXPECT_EQ("needles=1 radio=1 ", Counts());
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+
+    /* beyond the reader's 64 MB: comment lines after the windows */
+    std::string large = fixture.unixPath + "/aircraft/large/panel.cfg";
+    ASSERT_EQ(0, RunUnix("mkdir -p " + fixture.unixPath + "/aircraft/large && printf '"
+                         "[Window Titles]\\r\\nWindow00=M\\r\\n[Window00]\\r\\ngauge00=radio\\r\\n"
+                         "[VCockpit01]\\r\\ngauge00=radio\\r\\n' > " + large +
+                         " && head -c 70000000 /dev/zero | tr '\\000' ';' >> " + large));
+    FillCatalogue({ "needles", "radio" });
+    ResetScanGap();
+    Walk();
+    EXPECT_EQ("needles=1 radio=3 ", Counts());
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
 }
 
 TEST(PathInFolder, JoinsOnlyWhatFits)

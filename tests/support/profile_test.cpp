@@ -131,7 +131,37 @@ struct FileCheck {
     ProfileFile profile;
     std::string difference;
     int questions;
+    int expectedDifferences;
 };
+
+/* TRUE when name holds a letter beyond A to Z that has another case in the
+   code page (such as \xe9 and \xc9 in code page 1252). */
+bool HasWideCaseLetter(const char *name)
+{
+    for (; name != NULL && *name != '\0'; name++) {
+        unsigned char c = (unsigned char)*name;
+        if (c < 0x80 || IsDBCSLeadByte(c))
+            continue;
+        char upper[2] = {(char)c, 0}, lower[2] = {(char)c, 0};
+        CharUpperBuffA(upper, 1);
+        CharLowerBuffA(lower, 1);
+        if (upper[0] != (char)c || lower[0] != (char)c)
+            return true;
+    }
+    return false;
+}
+
+/* The one way in which the reader answers otherwise than Wine's own profile
+   functions, by design: Windows matches section and key names in either case
+   also for letters beyond A to Z, Wine only as written, and the reader
+   matches as Windows does (a narrower match would count fewer gauge entries
+   than the simulator loads). Such a difference can only come from a question
+   whose section or key name holds such a letter; the reader's answers to
+   those are checked case by case in MatchesNamesAsWindowsDoes. */
+bool ExpectedDifference(const Question &q)
+{
+    return HasWideCaseLetter(q.section) || HasWideCaseLetter(q.key);
+}
 
 bool Ask(FileCheck &check, const Question &q, Answer *platformAnswer = NULL)
 {
@@ -142,6 +172,10 @@ bool Ask(FileCheck &check, const Question &q, Answer *platformAnswer = NULL)
         *platformAnswer = platform;
     if (platform.result == reader.result && platform.bytes == reader.bytes)
         return true;
+    if (q.section != NULL && ExpectedDifference(q)) {
+        check.expectedDifferences++;
+        return true;
+    }
     check.difference = Describe(q) + "\n  platform " + DescribeAnswer(platform, q.size) +
                        "\n  reader   " + DescribeAnswer(reader, q.size) + "\n  file: \"" +
                        Escaped(*check.content) + "\"";
@@ -180,6 +214,7 @@ std::string CheckFile(const std::string &path, const std::string &content,
     check.path = path;
     check.content = &content;
     check.questions = 0;
+    check.expectedDifferences = 0;
     if (!WriteFileBytes(path, content))
         return "cannot write " + path;
     ProfileOpen(&check.profile, path.c_str());
@@ -344,6 +379,51 @@ TEST_F(ProfileReader, AnswersTrickyFilesAsThePlatformDoes)
         ASSERT_EQ("", difference) << "case " << file.name;
     }
     EXPECT_GT(questions, 1000);
+}
+
+/* Section and key names match in either case as on Windows, letters beyond
+   A to Z included (in code page 1252 here); other bytes match only
+   themselves. */
+TEST_F(ProfileReader, MatchesNamesAsWindowsDoes)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the names below are letters of code page 1252";
+    std::string path = folder + "\\names.ini";
+    ASSERT_TRUE(WriteFileBytes(path, "[S\xe9]\r\nK\xc9=V\xe9\r\n[s\xc9]\r\nx=1\r\n"
+                                     "[Fen\xeatre]\r\ngauge00=a\r\n[\xe9t\xe9]\r\nk=summer\r\n"
+                                     "[\xff]\r\nk=y\r\n"));
+    ProfileFile profile;
+    ASSERT_TRUE(ProfileOpen(&profile, path.c_str()));
+    struct {
+        const char *section;
+        const char *key;        /* null: the section's key names */
+        std::string answer;
+    } cases[] = {
+        {"s\xc9", NULL, std::string("K\xc9\0", 3)},
+        {"S\xe9", NULL, std::string("K\xc9\0", 3)},
+        {"FEN\xcaTRE", NULL, std::string("gauge00\0", 8)},
+        {"s\xe9", "k\xe9", "V\xe9"},
+        {"S\xc9", "K\xe9", "V\xe9"},
+        {"\xc9T\xc9", "k", "summer"},
+        {"\x9f", "k", "y"},            /* the capital of \xff */
+        {"\xe8t\xe9", "k", ""},        /* another accent is another letter */
+        {"s\xe8", NULL, ""},
+        {"\xe9t\xe9 ", "k", "summer"}, /* value questions trim the names */
+    };
+    for (const auto &c : cases) {
+        char out[64];
+        memset(out, 0, sizeof(out));
+        DWORD got = c.key == NULL ? ProfileKeyNames(&profile, c.section, out, sizeof(out))
+                                  : ProfileValue(&profile, c.section, c.key, "", out, sizeof(out));
+        EXPECT_EQ(Escaped(c.answer), Escaped(std::string(out, got)))
+            << "section " << Escaped(c.section) << " key " << (c.key ? Escaped(c.key) : "(list)");
+        EXPECT_TRUE(ProfileNamesMatch(c.section, c.section)) << Escaped(c.section);
+    }
+    EXPECT_TRUE(ProfileNamesMatch("VCOCKPIT01", "vcockpit01"));
+    EXPECT_TRUE(ProfileNamesMatch("Fen\xeatre", "FEN\xcaTRE"));
+    EXPECT_FALSE(ProfileNamesMatch("Fen\xeatre", "FEN\xcaTR"));
+    EXPECT_FALSE(ProfileNamesMatch("\xe9", "\xe8"));
+    ProfileClose(&profile);
 }
 
 /* A small fixed-seed generator, the same on every run. */
