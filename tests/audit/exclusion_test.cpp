@@ -200,33 +200,74 @@ TEST_F(ExclusionList, BinaryGarbageGivesOnlyWellFormedNames)
     }
 }
 
-/* Another object named "exclude_file" keeps the list from being read; once
-   it is gone, the list loads. */
-TEST_F(ExclusionList, MappingNameTakenLoadsNothing)
+/* The mapping has no name: another object named as the old one was, held by
+   any program, changes nothing, and nothing of the list stays open after
+   loading. */
+TEST_F(ExclusionList, NoNamedObjectCanSwitchTheListOff)
 {
     ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
     HANDLE other = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 4096, "exclude_file");
     ASSERT_NE(nullptr, other);
-    Load();
-    EXPECT_EQ("", Names());
-    CloseHandle(other);
+    ResetScanGap();
     Load();
     EXPECT_EQ("\"bar\"\"foo\"", Names());
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+    CloseHandle(other);
+    EXPECT_EQ(nullptr, OpenFileMappingA(FILE_MAP_READ, FALSE, "exclude_file"));
+    HANDLE again = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+    EXPECT_NE(INVALID_HANDLE_VALUE, again) << "the list is still open";
+    CloseHandle(again);
 }
 
-/* The mapping and the file are closed again after loading; a file that
-   another program holds open for writing is not read. */
-TEST_F(ExclusionList, FileAndMappingAreReleasedAndLockedFileIsSkipped)
+/* A list that is there but cannot be read (held open without sharing, or a
+   folder of its name) hides nothing and makes the scan incomplete, with its
+   path; a missing or empty list is no gap. */
+TEST_F(ExclusionList, UnreadableListMakesTheScanIncomplete)
 {
-    ASSERT_TRUE(WriteFileBytes(path, "foo\n"));
+    struct {
+        const char *name;
+        bool hold;
+        bool folder;
+        int gap;
+    } cases[] = {
+        { "held open without sharing", true, false, SCAN_GAP_EXCLUSION },
+        { "a folder named exclude.lst", false, true, SCAN_GAP_EXCLUSION },
+        { "readable again", false, false, SCAN_COMPLETE },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(path.c_str());
+        RemoveDirectoryA(path.c_str());
+        HANDLE writer = INVALID_HANDLE_VALUE;
+        if (c.folder) {
+            ASSERT_TRUE(CreateDirectoryA(path.c_str(), NULL));
+        } else {
+            ASSERT_TRUE(WriteFileBytes(path, "foo\n"));
+        }
+        if (c.hold) {
+            writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, writer);
+        }
+        ResetScanGap();
+        Load();
+        if (writer != INVALID_HANDLE_VALUE)
+            CloseHandle(writer);
+        EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name;
+        if (c.gap != SCAN_COMPLETE) {
+            EXPECT_EQ("", Names()) << "case " << c.name;
+            EXPECT_STREQ(path.c_str(), g_scanGap.path) << "case " << c.name;
+        } else {
+            EXPECT_EQ("\"foo\"", Names()) << "case " << c.name;
+        }
+    }
+    RemoveDirectoryA(path.c_str());
+    DeleteFileA(path.c_str());
+    ResetScanGap();
     Load();
-    EXPECT_EQ("\"foo\"", Names());
-    EXPECT_EQ(nullptr, OpenFileMappingA(FILE_MAP_READ, FALSE, "exclude_file"));
-    HANDLE writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, writer) << "the list is still open";
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << "no list";
+    ASSERT_TRUE(WriteFileBytes(path, ""));
     Load();
-    EXPECT_EQ("", Names());
-    CloseHandle(writer);
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << "an empty list";
 }
 
 /* The search may report a size the file no longer has; only what the opened

@@ -147,6 +147,44 @@ TEST(ReportTree, EveryWindowTitlesKeyCountsButOnlyTitledWindowsShow)
     EXPECT_EQ("8 panels, 2 aircrafts", view.panelsLabel);
 }
 
+/* Virtual cockpit sections show after the listed windows, named as the file
+   writes them where they first stand, each once and each a panel; a panel
+   file without Window Titles shows its virtual cockpits alone. */
+TEST(ReportTree, VirtualCockpitsShowAfterTheListedWindows)
+{
+    FixtureSimulator sim("report-cockpits");
+    sim.Write("aircraft\\jet\\aircraft.cfg",
+              "[fltsim.0]\r\nTitle=Jet\r\n[fltsim.1]\r\nTitle=Glider\r\npanel=vc\r\n");
+    sim.Write("aircraft\\jet\\panel\\panel.cfg",
+              "[Window Titles]\r\nWindow00=Main\r\nVCOCKPIT03=Listed cockpit\r\n"
+              "[VCockpit02]\r\ngauge00=gps!g,1\r\n"
+              "[Window00]\r\ngauge00=main!g,1\r\n"
+              "[vcockpit03]\r\ngauge00=listed!g,1\r\n"
+              "[Vcockpit01]\r\nGauge00=Xpdr!g,1\r\ngauge01=radio!com,2\r\n"
+              "[VCOCKPIT02]\r\ngauge00=again!g,1\r\n"
+              "[VCockpit]\r\ngauge00=not a cockpit!g,1\r\n");
+    sim.Write("aircraft\\jet\\panel.vc\\panel.cfg",
+              "[VCockpit01]\r\ngauge00=only!g,1\r\n");
+
+    ReportView view = OpenReport(sim.root);
+    EXPECT_EQ("Planes [1/0] +\n"
+              "  Jet [1/0] -\n"
+              "    Main [3/3] -\n"
+              "      main!g [2/2]\n"
+              "    Listed cockpit [3/3] -\n"
+              "      listed!g [2/2]\n"
+              "    VCockpit02 [3/3] -\n"
+              "      gps!g [2/2]\n"
+              "    Vcockpit01 [3/3] -\n"
+              "      Xpdr!g [2/2]\n"
+              "      radio!com [2/2]\n"
+              "  Glider [1/0] -\n"
+              "    VCockpit01 [3/3] -\n"
+              "      only!g [2/2]\n",
+              view.outline);
+    EXPECT_EQ("5 panels, 2 aircrafts", view.panelsLabel);
+}
+
 /* Two variations one after the other whose panel folders are different
    files, though a linguistic comparison of their paths calls them equal:
    each must show the windows of its own panel file. */
