@@ -27,3 +27,14 @@ set_tests_properties(support_paths_test_cp932 PROPERTIES
     # skipping the text cases means the code page did not switch: a failure
     FAIL_REGULAR_EXPRESSION "SKIPPED \\] DoubleBytePaths\\.TrailByte;No tests ran"
     TIMEOUT 600)
+
+# The name index once more under code page 932, where lstrcmpA calls some
+# different byte sequences equal (a lead byte without its trail byte).
+add_test(NAME support_name_index_test_cp932
+         COMMAND support_name_index_test
+         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/support/name_index_test)
+set_tests_properties(support_name_index_test_cp932 PROPERTIES
+    ENVIRONMENT "${VELMORA_JA_ENVIRONMENT};VELMORA_EXPECT_ACP=932;VELMORA_EXE=$<TARGET_FILE:velmora>;VELMORA_BUILD=${CMAKE_BINARY_DIR};VELMORA_SOURCE=${CMAKE_SOURCE_DIR}"
+    # a skip means the code page was not asked for: a failure
+    FAIL_REGULAR_EXPRESSION "SKIPPED \\];No tests ran"
+    TIMEOUT 600)
