@@ -3,6 +3,7 @@
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
 #include "support/memory.h"
+#include "support/name_index.h"
 #include "support/paths.h"
 #include "support/profile.h"
 
@@ -327,54 +328,14 @@ void WalkPanelFiles(HWND statusLine, const char *folder, PanelEntryVisitor visit
     }
 }
 
-/* The catalogue lookups of one scan, remembered by the exact text of the
-   gauge name: panels name the same few gauges again and again, and the
-   catalogue does not change while it is counted, so a name seen before finds
-   the same record (or none) without another walk down the set. */
-#define LOOKUP_SLOTS 64
-
-struct LookupSlot {
-    char name[ENTRY_VALUE_SIZE];
-    GaugeRecord *record;
-    BOOL used;
-};
-
-struct LookupCache {
-    LookupSlot slots[LOOKUP_SLOTS];
-};
-
-/* TRUE when the two texts are the same byte for byte. */
-static BOOL SameBytes(const char *a, const char *b)
-{
-    for (; *a == *b; a++, b++) {
-        if (*a == '\0')
-            return TRUE;
-    }
-    return FALSE;
-}
-
-/* Finds the catalogue record of gaugeName (null when it has none) through
-   the cache, which keeps the last answer for each slot. */
-static GaugeRecord *FindGauge(LookupCache *cache, const char *gaugeName)
-{
-    DWORD hash = 5381;
-    for (const char *p = gaugeName; *p != '\0'; p++)
-        hash = hash * 33 + (BYTE)*p;
-    LookupSlot *slot = &cache->slots[hash % LOOKUP_SLOTS];
-    if (slot->used && SameBytes(slot->name, gaugeName))
-        return slot->record;
-    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, gaugeName);
-    lstrcpynA(slot->name, gaugeName, sizeof(slot->name));
-    slot->record = record;
-    slot->used = TRUE;
-    return record;
-}
-
 /* Visitor of the counting: raises the use count of the gauge that the entry
-   names, when the catalogue has it. */
+   names, when the catalogue has it. The context is the catalogue's name
+   index, or null to look the name up in the set itself; both answer alike. */
 static void CountEntry(void *context, const PanelEntry *entry)
 {
-    GaugeRecord *record = FindGauge((LookupCache *)context, entry->gaugeName);
+    const NameIndex *index = (const NameIndex *)context;
+    GaugeRecord *record = (GaugeRecord *)(index != NULL ? NameIndexFind(index, entry->gaugeName)
+                                                        : SetFind(g_gaugeSet, entry->gaugeName));
     if (record != NULL)
         record->useCount++;
 }
@@ -383,19 +344,17 @@ static void CountEntry(void *context, const PanelEntry *entry)
    VisitPanelFile). */
 void CountPanelFile(const char *panelPath)
 {
-    LookupCache cache;
-    ZeroMemory(&cache, sizeof(cache));
-    VisitPanelFile(panelPath, CountEntry, &cache);
+    VisitPanelFile(panelPath, CountEntry, NULL);
 }
 
-/* Counts every panel file in folder and below it (see WalkPanelFiles). */
+/* Counts every panel file in folder and below it (see WalkPanelFiles). The
+   lookups go through an index of the catalogue, which does not change while
+   it is counted, so that each costs the same whatever its size; without
+   memory for the index they go to the set. */
 void ScanAircraftFolder(HWND statusLine, const char *folder)
 {
-    LookupCache *cache = (LookupCache *)BlockAlloc(sizeof(LookupCache));
-    if (cache == NULL) {
-        NoteScanGap(SCAN_GAP_LIST, folder);
-        return;
-    }
-    WalkPanelFiles(statusLine, folder, CountEntry, cache);
-    BlockFree(cache);
+    NameIndex *index = NameIndexBuild(g_gaugeSet);
+    WalkPanelFiles(statusLine, folder, CountEntry, index);
+    if (index != NULL)
+        NameIndexFree(index);
 }
