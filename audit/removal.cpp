@@ -110,6 +110,15 @@ static char *GaugeFilePath(char *out, int outSize, const char *folder, const cha
     return out;
 }
 
+/* Whether path is a file: Kill removes only gauge files. A folder named like
+   a gauge (the scan lists it too) and a path that is not there (a row found
+   by its short name, or a file gone since the scan) are passed over. */
+static int IsGaugeFile(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 /* Shows "Erasing " or "Moving " (by method) and name in the status line. The
    text has 128 bytes; a name too long for them is cut and ends in "...". */
 static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
@@ -151,6 +160,19 @@ static const char *RemovableName(HWND listView, int row, char *text, int textSiz
     return item.pszText;
 }
 
+/* The gauge of row when Kill takes it: the row is removable and
+   gauges\<name>.gau, built into source (sourceSize bytes), is a file.
+   Returns the name, or null when the row is passed over. */
+static const char *RemovableGauge(HWND listView, int row, const char *gauges, char *text,
+                                  int textSize, char *source, int sourceSize)
+{
+    const char *name = RemovableName(listView, row, text, textSize);
+    if (name == NULL || GaugeFilePath(source, sourceSize, gauges, name) == NULL
+        || !IsGaugeFile(source))
+        return NULL;
+    return name;
+}
+
 /* Erase mode: gathers the removable rows' files into one path list and sends
    the whole batch to the Recycle Bin in one shell operation; no shell call
    when no path went in. */
@@ -163,8 +185,8 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const ch
 
     ShellFileListInit(listView, &list);
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableName(listView, row, text, sizeof(text));
-        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL)
+        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        if (name == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_ERASE, name);
         if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
@@ -194,9 +216,8 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const cha
     CreateDirectoryPath(moved);
     AppendBackslash(moved);
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableName(listView, row, text, sizeof(text));
-        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL
-            || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
+        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_MOVE, name);
         MoveFileA(source, destination);

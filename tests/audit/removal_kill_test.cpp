@@ -117,9 +117,14 @@ protected:
 
     /* The usual mixture: three unused shown gauges (one stored in upper
        case), one used, one shown but not catalogued, one unused but hidden
-       (no row). */
+       (no row); and two unused rows that are no gauge files: a file found
+       by its short name (a.gauge, no a.gauge.gau) and a folder x.gau with a
+       file in it. */
     void MixedFixture()
     {
+        Gauge("a.gauge", "short name");
+        Gauge("x.gau\\inside.txt", "inside");
+        ForgetTrashed(gauges + "\\x.gau");
         Gauge("Alpha.GAU", "alpha");
         Gauge("bravo.gau", "bravo");
         Gauge("charlie.gau", "charlie");
@@ -131,11 +136,15 @@ protected:
         Catalogue("delta", 0);
         Catalogue("echo", 0);
         Catalogue("foxtrot", 0);
+        Catalogue("a.gauge", 0);
+        Catalogue("x", 0);
+        Row("a.gauge");
         Row("alpha");
         Row("bravo", "0");
         Row("charlie");
         Row("echo");
         Row("foxtrot", "3");
+        Row("x");
     }
 
     bool InGauges(const std::string &fileName) { return FileExists(gauges + "\\" + fileName); }
@@ -153,6 +162,7 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
     struct { const char *file; bool leaves; } cases[] = {
         { "alpha.gau", true }, { "bravo.gau", false }, { "charlie.gau", false },
         { "delta.gau", false }, { "echo.gau", true }, { "foxtrot.gau", true },
+        { "a.gauge", false }, { "x.gau\\inside.txt", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -160,9 +170,12 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
         EXPECT_EQ(c.leaves ? std::string(c.file) : std::string(), StoredFileName(moved + "\\" + c.file));
     }
     EXPECT_EQ("alpha", ReadFileBytes(moved + "\\alpha.gau"));
+    EXPECT_TRUE(IsFolder(gauges + "\\x.gau")) << "a folder named like a gauge stays";
+    for (const char *file : { "x.gau", "a.gauge.gau", "a.gauge" })
+        EXPECT_FALSE(FileExists(moved + "\\" + file)) << file;
     EXPECT_FALSE(FileExists(root + "\\moved")) << "the moved folder lies beside the program";
-    EXPECT_EQ("Moving foxtrot", WindowText(statusLine));
-    EXPECT_EQ(5, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
+    EXPECT_EQ("Moving foxtrot", WindowText(statusLine)) << "no status for what is no gauge file";
+    EXPECT_EQ(7, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
 }
 
 TEST_F(Kill, MoveLeavesAGaugeWhoseNameIsAlreadyInTheMovedFolder)
@@ -242,6 +255,7 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashInOneShellOperation)
     struct { const char *file; const char *trashed; } cases[] = {
         { "Alpha.GAU", "alpha" }, { "bravo.gau", NULL }, { "charlie.gau", NULL },
         { "delta.gau", NULL }, { "echo.gau", "echo" }, { "foxtrot.gau", "foxtrot" },
+        { "a.gauge", NULL }, { "x.gau\\inside.txt", NULL },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -253,6 +267,9 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashInOneShellOperation)
             EXPECT_EQ(c.trashed, content);
         }
     }
+    EXPECT_TRUE(IsFolder(gauges + "\\x.gau")) << "a folder named like a gauge stays";
+    std::string folderContent;
+    EXPECT_FALSE(TrashedFile(gauges + "\\x.gau", &folderContent)) << "the folder went to the trash";
     EXPECT_EQ("Erasing foxtrot", WindowText(statusLine));
     EXPECT_FALSE(FileExists(moved)) << "erase makes no moved folder";
 }
@@ -264,7 +281,8 @@ TEST_F(Kill, EraseDeclinedLeavesEveryFile)
     StartShellAnswerer(&answerer, GetCurrentProcessId(), NULL, IDNO);
     RemoveUnusedGauges(listView, statusLine, KILL_ERASE);
     EXPECT_EQ(1, StopShellAnswerer(&answerer));
-    for (const char *file : { "Alpha.GAU", "bravo.gau", "charlie.gau", "delta.gau", "echo.gau", "foxtrot.gau" })
+    for (const char *file : { "Alpha.GAU", "bravo.gau", "charlie.gau", "delta.gau", "echo.gau", "foxtrot.gau",
+                              "a.gauge", "x.gau\\inside.txt" })
         EXPECT_TRUE(InGauges(file)) << file;
     EXPECT_EQ("Erasing foxtrot", WindowText(statusLine));
 }
