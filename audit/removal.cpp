@@ -5,9 +5,29 @@
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "sim/simulator.h"
+#include "support/identity.h"
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/string_set.h"
+
+/* The texts of Kill's messages. Each message box is captioned with the
+   product name; %s in the hints stands for it. */
+static const char KILL_INCOMPLETE_TEXT[] =
+    "Nothing was removed: the last scan could not read everything, so a gauge "
+    "that it counts as unused may be in use.";
+static const char KILL_INCOMPLETE_ADVICE[] = "Make it readable, then press Scan and Kill again.";
+static const char KILL_MOVE_COUNTS_FORMAT[] =
+    "Gauges moved: %d. Gauges that could not be moved: %d; they stay in the gauges folder.";
+static const char KILL_FIRST_FAILED_TEXT[] = "The first that could not be moved:";
+static const char KILL_NO_MOVED_FOLDER_TEXT[] =
+    "Nothing was moved: the folder for the moved gauges could not be made:";
+static const char KILL_SIMULATOR_ACCESS_FORMAT[] =
+    "Changing the simulator's folder needs a user with the right to change it: "
+    "for example, run %.200s as administrator.";
+static const char KILL_PROGRAM_ACCESS_FORMAT[] =
+    "Changing the program's folder needs a user with the right to change it: "
+    "for example, run %.200s as administrator.";
+static const char KILL_ERROR_NUMBER_FORMAT[] = "Error %lu.";
 
 /* Sets every field of list to zero or null and makes owner the window of
    the shell operation (its confirmation and progress windows). */
@@ -110,6 +130,15 @@ static char *GaugeFilePath(char *out, int outSize, const char *folder, const cha
     return out;
 }
 
+/* Whether path is a file: Kill removes only gauge files. A folder named like
+   a gauge (the scan lists it too) and a path that is not there (a row found
+   by its short name, or a file gone since the scan) are passed over. */
+static int IsGaugeFile(const char *path)
+{
+    DWORD attributes = GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 /* Shows "Erasing " or "Moving " (by method) and name in the status line. The
    text has 128 bytes; a name too long for them is cut and ends in "...". */
 static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
@@ -151,6 +180,80 @@ static const char *RemovableName(HWND listView, int row, char *text, int textSiz
     return item.pszText;
 }
 
+/* The gauge of row when Kill takes it: the row is removable and
+   gauges\<name>.gau, built into source (sourceSize bytes), is a file.
+   Returns the name, or null when the row is passed over. */
+static const char *RemovableGauge(HWND listView, int row, const char *gauges, char *text,
+                                  int textSize, char *source, int sourceSize)
+{
+    const char *name = RemovableName(listView, row, text, textSize);
+    if (name == NULL || GaugeFilePath(source, sourceSize, gauges, name) == NULL
+        || !IsGaugeFile(source))
+        return NULL;
+    return name;
+}
+
+/* Appends to text (size bytes) a line break and the system's reason for
+   error (trailing line ends trimmed), or its number when the system has no
+   text for it; an error of 0 appends nothing. */
+static void AppendSystemReason(char *text, int size, DWORD error)
+{
+    char reason[512];
+    if (error == 0)
+        return;
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
+                                  error, 0, reason, sizeof(reason), NULL);
+    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n'))
+        reason[--length] = '\0';
+    if (length == 0)
+        wsprintfA(reason, KILL_ERROR_NUMBER_FORMAT, error);
+    AppendText(text, size, "\n");
+    AppendText(text, size, reason);
+}
+
+/* Appends to text (size bytes) a paragraph formatted from hintFormat and the
+   product name when error is ERROR_ACCESS_DENIED: the folder needs a user
+   with the right to change it. */
+static void AppendAccessHint(char *text, int size, DWORD error, const char *hintFormat,
+                             const char *product)
+{
+    char hint[400];
+    if (error != ERROR_ACCESS_DENIED)
+        return;
+    wsprintfA(hint, hintFormat, product);
+    AppendText(text, size, "\n\n");
+    AppendText(text, size, hint);
+}
+
+/* Shows text in a message box owned by the list view's window (the main
+   window) and captioned with the product name; product is that name. */
+static void ShowKillMessage(HWND listView, const char *text, const char *product)
+{
+    MessageBoxA(GetParent(listView), text, product, MB_OK | MB_ICONWARNING);
+}
+
+/* After a scan that could not read everything: tells the user that Kill
+   removed nothing, why, the first path that could not be read, and what to
+   do. */
+static void ReportIncompleteScan(HWND listView)
+{
+    ProgramIdentity identity;
+    char text[2048];
+    ReadProgramIdentity(&identity);
+    lstrcpynA(text, KILL_INCOMPLETE_TEXT, sizeof(text));
+    AppendText(text, sizeof(text), "\n\n");
+    AppendText(text, sizeof(text), ScanGapReason(g_scanGap.kind));
+    if (g_scanGap.path[0] != '\0') {
+        AppendText(text, sizeof(text), ":\n");
+        AppendText(text, sizeof(text), g_scanGap.path);
+    } else {
+        AppendText(text, sizeof(text), ".");
+    }
+    AppendText(text, sizeof(text), "\n\n");
+    AppendText(text, sizeof(text), KILL_INCOMPLETE_ADVICE);
+    ShowKillMessage(listView, text, identity.productName);
+}
+
 /* Erase mode: gathers the removable rows' files into one path list and sends
    the whole batch to the Recycle Bin in one shell operation; no shell call
    when no path went in. */
@@ -163,8 +266,8 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const ch
 
     ShellFileListInit(listView, &list);
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableName(listView, row, text, sizeof(text));
-        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL)
+        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        if (name == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_ERASE, name);
         if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
@@ -175,44 +278,122 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const ch
     ShellFileListRelease(&list);
 }
 
+/* What a move-mode Kill did: the gauges moved, those whose move failed, and
+   the first failure's source path and error. */
+struct MoveTally {
+    int moved;
+    int failed;
+    DWORD firstError;
+    char firstPath[1024];
+};
+
+/* Moves source to destination and counts the outcome in tally. A gauge
+   whose name is already in the moved folder stays where it is, as MoveFileA
+   never replaces a file; that is no failure. */
+static void MoveGauge(const char *source, const char *destination, MoveTally *tally)
+{
+    if (GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES)
+        return;
+    if (MoveFileA(source, destination)) {
+        tally->moved++;
+        return;
+    }
+    DWORD error = GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return;
+    if (tally->failed++ == 0) {
+        tally->firstError = error;
+        lstrcpynA(tally->firstPath, source, sizeof(tally->firstPath));
+    }
+}
+
+/* Tells the user how many gauges were moved, how many could not be, and the
+   first that could not be with the system's reason. */
+static void ReportFailedMoves(HWND listView, const MoveTally *tally)
+{
+    ProgramIdentity identity;
+    char text[2048];
+    char counts[160];
+    ReadProgramIdentity(&identity);
+    wsprintfA(counts, KILL_MOVE_COUNTS_FORMAT, tally->moved, tally->failed);
+    lstrcpynA(text, counts, sizeof(text));
+    AppendText(text, sizeof(text), "\n\n");
+    AppendText(text, sizeof(text), KILL_FIRST_FAILED_TEXT);
+    AppendText(text, sizeof(text), "\n");
+    AppendText(text, sizeof(text), tally->firstPath);
+    AppendSystemReason(text, sizeof(text), tally->firstError);
+    AppendAccessHint(text, sizeof(text), tally->firstError, KILL_SIMULATOR_ACCESS_FORMAT,
+                     identity.productName);
+    ShowKillMessage(listView, text, identity.productName);
+}
+
+/* Tells the user that nothing was moved because the moved folder could not
+   be made, with the system's reason (error, 0 when there is none). */
+static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
+{
+    ProgramIdentity identity;
+    char text[2048];
+    ReadProgramIdentity(&identity);
+    lstrcpynA(text, KILL_NO_MOVED_FOLDER_TEXT, sizeof(text));
+    AppendText(text, sizeof(text), "\n");
+    AppendText(text, sizeof(text), moved);
+    AppendSystemReason(text, sizeof(text), error);
+    AppendAccessHint(text, sizeof(text), error, KILL_PROGRAM_ACCESS_FORMAT, identity.productName);
+    ShowKillMessage(listView, text, identity.productName);
+}
+
 /* Move mode: makes the folder "moved" beside the program (on every call,
    whether or not anything moves), then moves each removable row's file into
-   it under the row's (lower-cased) name. MoveFileA never replaces a file, so
-   a gauge already in the moved folder stays where it is. */
+   it under the row's (lower-cased) name. When the folder cannot be made
+   nothing is moved; when some gauges could not be moved the user is told.
+   Those stay where they were. */
 static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
 {
     char moved[1024];
     char source[1024];
     char destination[1024];
     char text[256];
+    MoveTally tally;
 
     /* without the program's own folder "moved" would be taken relative to
        the current folder: move nothing then */
     if (ProgramDirectory(moved)[0] == '\0')
         return;
     AppendText(moved, sizeof(moved), "moved");
-    CreateDirectoryPath(moved);
+    SetLastError(ERROR_SUCCESS);
+    if (!CreateDirectoryPath(moved)) {
+        ReportNoMovedFolder(listView, moved, GetLastError());
+        return;
+    }
     AppendBackslash(moved);
+    ZeroMemory(&tally, sizeof(tally));
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableName(listView, row, text, sizeof(text));
-        if (name == NULL || GaugeFilePath(source, sizeof(source), gauges, name) == NULL
-            || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
+        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_MOVE, name);
-        MoveFileA(source, destination);
+        MoveGauge(source, destination, &tally);
     }
+    if (tally.failed > 0)
+        ReportFailedMoves(listView, &tally);
 }
 
 /* Kill: removes every row of listView whose gauge has a use count of 0 in
    the catalogue, erasing (method 0) or moving (method 1); any other method,
-   or no simulator folder, does nothing. The catalogue and the list are left
-   as they are: the scan that follows shows the result. */
+   or no simulator folder, does nothing. After a scan that could not read
+   everything the counts may be too low: nothing is removed then, and the
+   user is told why. The catalogue and the list are left as they are: the
+   scan that follows shows the result. */
 void RemoveUnusedGauges(HWND listView, HWND statusLine, int method)
 {
     char gauges[1024];
 
     if (method != KILL_ERASE && method != KILL_MOVE)
         return;
+    if (g_scanGap.kind != SCAN_COMPLETE) {
+        ReportIncompleteScan(listView);
+        return;
+    }
     int rows = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
     if (SimulatorPath(gauges, sizeof(gauges), "gauges\\") == NULL)
         return;

@@ -12,6 +12,7 @@
 
 #include "audit/catalogue.h"
 #include "audit/removal.h"
+#include "audit_test_window.h"
 #include "common/e2e_removal.h"
 #include "common/test_util.h"
 #include "sim/simulator.h"
@@ -28,11 +29,22 @@ std::string ProgramFolder()
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
-std::string WindowText(HWND window)
+/* The Unix path Wine gives a Windows path, or empty. */
+std::string UnixPathOf(const std::string &windowsPath)
 {
-    char text[512];
-    GetWindowTextA(window, text, sizeof(text));
-    return text;
+    typedef char *(CDECL *UnixFileName)(const WCHAR *);
+    UnixFileName convert = (UnixFileName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
+                                                                "wine_get_unix_file_name");
+    WCHAR wide[MAX_PATH * 2];
+    if (convert == NULL
+        || MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2) == 0)
+        return std::string();
+    char *unixPath = convert(wide);
+    if (unixPath == NULL)
+        return std::string();
+    std::string result = unixPath;
+    HeapFree(GetProcessHeap(), 0, unixPath);
+    return result;
 }
 
 bool IsFolder(const std::string &path)
@@ -45,41 +57,101 @@ class Kill : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        INITCOMMONCONTROLSEX controls = { sizeof(controls), ICC_LISTVIEW_CLASSES };
-        InitCommonControlsEx(&controls);
-        listView = CreateWindowExA(0, WC_LISTVIEWA, "", WS_POPUP | LVS_REPORT, 0, 0, 300, 200,
-                                   NULL, NULL, GetModuleHandleA(NULL), NULL);
-        statusLine = CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 300, 20, NULL, NULL,
-                                     GetModuleHandleA(NULL), NULL);
-        ASSERT_TRUE(listView != NULL && statusLine != NULL);
-        LVCOLUMNA column = {};
-        column.mask = LVCF_TEXT | LVCF_WIDTH;
-        column.cx = 100;
-        column.pszText = (char *)"Panel";
-        SendMessageA(listView, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
-        column.pszText = (char *)"Use";
-        SendMessageA(listView, LVM_INSERTCOLUMNA, 1, (LPARAM)&column);
+        /* the list view and the status line are children of a window, as
+           in the main window: the list view's parent owns Kill's messages */
+        window = CreateScanWindow();
+        listView = window.list;
+        statusLine = window.status;
+        ASSERT_TRUE(window.parent != NULL && listView != NULL && statusLine != NULL);
+        SetWindowTextA(statusLine, "before");
 
         root = MakeTempFolder("kill");
         gauges = root + "\\gauges";
         CreateDirectoryA(gauges.c_str(), NULL);
         lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
         moved = ProgramFolder() + "\\moved";
-        RemoveTree(moved);
+        RemoveMoved();
+        ResetScanGap();
         g_gaugeSet = SetCreate(CompareNames);
         ASSERT_TRUE(g_gaugeSet != NULL);
     }
 
     void TearDown() override
     {
+        for (HANDLE file : held)
+            CloseHandle(file);
+        UnlockGauges();
+        ResetScanGap();
         SetClear(g_gaugeSet, SetFreeItem);
         BlockFree(g_gaugeSet);
         g_gaugeSet = NULL;
-        DestroyWindow(listView);
-        DestroyWindow(statusLine);
+        DestroyScanWindow(window);
         RemoveTree(root);
-        RemoveTree(moved);
+        RemoveMoved();
         g_simulatorRoot[0] = '\0';
+    }
+
+    /* The moved folder goes, or the file a test put in its place. */
+    void RemoveMoved()
+    {
+        RemoveTree(moved);
+        DeleteFileA(moved.c_str());
+    }
+
+    /* Empties the gauges folder, the catalogue and the list, and removes the
+       moved folder: a table's next case starts afresh. */
+    void Restart()
+    {
+        for (HANDLE file : held)
+            CloseHandle(file);
+        held.clear();
+        UnlockGauges();
+        RemoveTree(gauges);
+        CreateDirectoryA(gauges.c_str(), NULL);
+        SetClear(g_gaugeSet, SetFreeItem);
+        SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
+        RemoveMoved();
+        ResetScanGap();
+        SetWindowTextA(statusLine, "before");
+    }
+
+    /* Opens the gauge file with no sharing, as a program using it might;
+       it stays open until the case ends. */
+    void Hold(const std::string &fileName)
+    {
+        HANDLE file = CreateFileA((gauges + "\\" + fileName).c_str(), GENERIC_READ, 0, NULL,
+                                  OPEN_EXISTING, 0, NULL);
+        ASSERT_NE(INVALID_HANDLE_VALUE, file) << fileName;
+        held.push_back(file);
+    }
+
+    /* Makes the gauges folder unchangeable on the Unix side: no write
+       permission, and for root (whom permissions do not stop) the immutable
+       attribute. Returns false when that did not keep a file from being
+       made in it. */
+    bool LockGauges()
+    {
+        gaugesUnix = UnixPathOf(gauges);
+        if (gaugesUnix.empty())
+            return false;
+        RunUnix("chmod a-w '" + gaugesUnix + "'; [ \"$(id -u)\" != 0 ] || chattr +i '" + gaugesUnix + "'");
+        locked = true;
+        std::string probe = gauges + "\\probe.txt";
+        HANDLE file = CreateFileA(probe.c_str(), GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+        if (file == INVALID_HANDLE_VALUE)
+            return true;
+        CloseHandle(file);
+        DeleteFileA(probe.c_str());
+        UnlockGauges();
+        return false;
+    }
+
+    void UnlockGauges()
+    {
+        if (!locked)
+            return;
+        RunUnix("chattr -i '" + gaugesUnix + "' 2>/dev/null; chmod u+w '" + gaugesUnix + "'");
+        locked = false;
     }
 
     /* A file in the gauges folder, named as given (any case). */
@@ -117,9 +189,14 @@ protected:
 
     /* The usual mixture: three unused shown gauges (one stored in upper
        case), one used, one shown but not catalogued, one unused but hidden
-       (no row). */
+       (no row); and two unused rows that are no gauge files: a file found
+       by its short name (a.gauge, no a.gauge.gau) and a folder x.gau with a
+       file in it. */
     void MixedFixture()
     {
+        Gauge("a.gauge", "short name");
+        Gauge("x.gau\\inside.txt", "inside");
+        ForgetTrashed(gauges + "\\x.gau");
         Gauge("Alpha.GAU", "alpha");
         Gauge("bravo.gau", "bravo");
         Gauge("charlie.gau", "charlie");
@@ -131,28 +208,74 @@ protected:
         Catalogue("delta", 0);
         Catalogue("echo", 0);
         Catalogue("foxtrot", 0);
+        Catalogue("a.gauge", 0);
+        Catalogue("x", 0);
+        Row("a.gauge");
         Row("alpha");
         Row("bravo", "0");
         Row("charlie");
         Row("echo");
         Row("foxtrot", "3");
+        Row("x");
     }
 
     bool InGauges(const std::string &fileName) { return FileExists(gauges + "\\" + fileName); }
 
+    /* What one Kill showed: the shell's dialogs answered with button, and
+       the message boxes captioned with the product name (read, then closed
+       with OK). */
+    struct Shown {
+        int shellDialogs;
+        int boxes;
+        std::string boxText;
+        HWND boxOwner;
+        HICON boxIcon;
+    };
+
+    Shown KillWatched(int method, int button = IDNO)
+    {
+        ShellAnswerer answerer;
+        StartShellAnswerer(&answerer, GetCurrentProcessId(), NULL, button, kProduct);
+        RemoveUnusedGauges(listView, statusLine, method);
+        Shown shown;
+        shown.shellDialogs = StopShellAnswerer(&answerer);
+        shown.boxes = (int)answerer.boxes;
+        shown.boxText = answerer.boxText;
+        shown.boxOwner = answerer.boxOwner;
+        shown.boxIcon = answerer.boxIcon;
+        return shown;
+    }
+
+    /* Checks that one box was shown with text, owned by the list view's
+       window and with the warning icon. */
+    void ExpectBox(const Shown &shown, const std::string &text)
+    {
+        EXPECT_EQ(1, shown.boxes) << "message boxes captioned " << kProduct;
+        EXPECT_EQ(text, shown.boxText);
+        EXPECT_EQ(window.parent, shown.boxOwner) << "owner of the box";
+        EXPECT_EQ(LoadIconA(NULL, IDI_WARNING), shown.boxIcon) << "not the warning icon";
+    }
+
+    static constexpr const char *kProduct = "Velmora";
+
+    ScanWindow window = {};
     HWND listView = NULL;
     HWND statusLine = NULL;
-    std::string root, gauges, moved;
+    std::string root, gauges, moved, gaugesUnix;
+    std::vector<HANDLE> held;
+    bool locked = false;
 };
 
 TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
 {
     MixedFixture();
-    RemoveUnusedGauges(listView, statusLine, KILL_MOVE);
+    Shown shown = KillWatched(KILL_MOVE);
+    EXPECT_EQ(0, shown.boxes) << "a Kill that moved everything says nothing: " << shown.boxText;
 
     struct { const char *file; bool leaves; } cases[] = {
         { "alpha.gau", true }, { "bravo.gau", false }, { "charlie.gau", false },
         { "delta.gau", false }, { "echo.gau", true }, { "foxtrot.gau", true },
+        { "a.gauge", false }, { "x.gau\\inside.txt", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -160,9 +283,12 @@ TEST_F(Kill, MoveTakesExactlyTheUnusedShownGaugesUnderTheirLowerCasedNames)
         EXPECT_EQ(c.leaves ? std::string(c.file) : std::string(), StoredFileName(moved + "\\" + c.file));
     }
     EXPECT_EQ("alpha", ReadFileBytes(moved + "\\alpha.gau"));
+    EXPECT_TRUE(IsFolder(gauges + "\\x.gau")) << "a folder named like a gauge stays";
+    for (const char *file : { "x.gau", "a.gauge.gau", "a.gauge" })
+        EXPECT_FALSE(FileExists(moved + "\\" + file)) << file;
     EXPECT_FALSE(FileExists(root + "\\moved")) << "the moved folder lies beside the program";
-    EXPECT_EQ("Moving foxtrot", WindowText(statusLine));
-    EXPECT_EQ(5, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
+    EXPECT_EQ("Moving foxtrot", WindowText(statusLine)) << "no status for what is no gauge file";
+    EXPECT_EQ(7, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0)) << "Kill leaves the list alone";
 }
 
 TEST_F(Kill, MoveLeavesAGaugeWhoseNameIsAlreadyInTheMovedFolder)
@@ -175,7 +301,8 @@ TEST_F(Kill, MoveLeavesAGaugeWhoseNameIsAlreadyInTheMovedFolder)
     Row("golf");
     ASSERT_TRUE(WriteFileBytes(moved + "\\echo.gau", "old echo"));
 
-    RemoveUnusedGauges(listView, statusLine, KILL_MOVE);
+    Shown shown = KillWatched(KILL_MOVE);
+    EXPECT_EQ(0, shown.boxes) << "a gauge already moved is no failure: " << shown.boxText;
     EXPECT_EQ("new echo", ReadFileBytes(gauges + "\\echo.gau"));
     EXPECT_EQ("old echo", ReadFileBytes(moved + "\\echo.gau"));
     EXPECT_FALSE(InGauges("golf.gau"));
@@ -242,6 +369,7 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashInOneShellOperation)
     struct { const char *file; const char *trashed; } cases[] = {
         { "Alpha.GAU", "alpha" }, { "bravo.gau", NULL }, { "charlie.gau", NULL },
         { "delta.gau", NULL }, { "echo.gau", "echo" }, { "foxtrot.gau", "foxtrot" },
+        { "a.gauge", NULL }, { "x.gau\\inside.txt", NULL },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -253,6 +381,9 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashInOneShellOperation)
             EXPECT_EQ(c.trashed, content);
         }
     }
+    EXPECT_TRUE(IsFolder(gauges + "\\x.gau")) << "a folder named like a gauge stays";
+    std::string folderContent;
+    EXPECT_FALSE(TrashedFile(gauges + "\\x.gau", &folderContent)) << "the folder went to the trash";
     EXPECT_EQ("Erasing foxtrot", WindowText(statusLine));
     EXPECT_FALSE(FileExists(moved)) << "erase makes no moved folder";
 }
@@ -264,7 +395,8 @@ TEST_F(Kill, EraseDeclinedLeavesEveryFile)
     StartShellAnswerer(&answerer, GetCurrentProcessId(), NULL, IDNO);
     RemoveUnusedGauges(listView, statusLine, KILL_ERASE);
     EXPECT_EQ(1, StopShellAnswerer(&answerer));
-    for (const char *file : { "Alpha.GAU", "bravo.gau", "charlie.gau", "delta.gau", "echo.gau", "foxtrot.gau" })
+    for (const char *file : { "Alpha.GAU", "bravo.gau", "charlie.gau", "delta.gau", "echo.gau", "foxtrot.gau",
+                              "a.gauge", "x.gau\\inside.txt" })
         EXPECT_TRUE(InGauges(file)) << file;
     EXPECT_EQ("Erasing foxtrot", WindowText(statusLine));
 }
@@ -291,6 +423,115 @@ TEST_F(Kill, EraseWithNothingRemovableMakesNoShellCall)
             EXPECT_TRUE(InGauges("juliet.gau"));
         }
     }
+}
+
+/* After a scan that could not read everything a count of 0 may be wrong:
+   Kill removes nothing, in either mode, and says why and where; once the
+   scan is complete the same gauges go as usual. */
+TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
+{
+    struct { const char *name; int method; int kind; const char *path; } cases[] = {
+        { "move, a panel file unread", KILL_MOVE, SCAN_GAP_PANEL, "C:\\sim\\aircraft\\c172\\panel\\panel.cfg" },
+        { "erase, a folder unlisted", KILL_ERASE, SCAN_GAP_FOLDER, "C:\\sim\\aircraft\\locked" },
+        { "erase, no path known", KILL_ERASE, SCAN_GAP_LIST, "" },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        MixedFixture();
+        NoteScanGap(c.kind, c.path);
+
+        Shown shown = KillWatched(c.method, IDYES);
+        EXPECT_EQ(0, shown.shellDialogs) << "no shell call";
+        std::string where = c.path[0] != '\0' ? std::string(":\n") + c.path : std::string(".");
+        ExpectBox(shown, "Nothing was removed: the last scan could not read everything, so a gauge that it "
+                         "counts as unused may be in use.\n\n"
+                         + std::string(ScanGapReason(c.kind)) + where
+                         + "\n\nMake it readable, then press Scan and Kill again.");
+        for (const char *file : { "Alpha.GAU", "echo.gau", "foxtrot.gau" }) {
+            EXPECT_TRUE(InGauges(file)) << file;
+            std::string content;
+            EXPECT_FALSE(TrashedFile(gauges + "\\" + file, &content)) << file;
+        }
+        EXPECT_FALSE(FileExists(moved)) << "no moved folder";
+        EXPECT_EQ("before", WindowText(statusLine));
+
+        ResetScanGap();
+        shown = KillWatched(c.method, IDYES);
+        EXPECT_EQ(0, shown.boxes) << shown.boxText;
+        EXPECT_EQ(c.method == KILL_ERASE ? 1 : 0, shown.shellDialogs);
+        for (const char *file : { "alpha.gau", "echo.gau", "foxtrot.gau" }) {
+            EXPECT_FALSE(InGauges(file)) << file << " after a complete scan";
+            if (c.method == KILL_MOVE) {
+                EXPECT_TRUE(FileExists(moved + "\\" + file)) << file;
+            }
+        }
+        EXPECT_EQ((c.method == KILL_MOVE ? "Moving" : "Erasing") + std::string(" foxtrot"), WindowText(statusLine));
+    }
+}
+
+/* A gauge that cannot be moved stays where it is, the others move, and one
+   box tells how many went, how many did not and why the first did not;
+   when the moved folder cannot be made, nothing moves. */
+TEST_F(Kill, AMoveThatFailsLeavesTheGaugeAndTheBoxSaysSo)
+{
+    enum Obstacle { HELD, LOCKED, MOVED_IS_FILE };
+    struct {
+        const char *name;
+        Obstacle obstacle;
+        std::vector<std::string> movedFiles;   /* of alpha, echo, foxtrot */
+        std::string expected;                  /* the box, ahead of the system's reason */
+        DWORD error;
+    } cases[] = {
+        { "alpha and foxtrot held open without sharing", HELD, { "echo.gau" },
+          "Gauges moved: 1. Gauges that could not be moved: 2; they stay in the gauges folder.\n\n"
+          "The first that could not be moved:\n<gauges>\\alpha.gau\n", ERROR_SHARING_VIOLATION },
+        { "moved is a file", MOVED_IS_FILE, {},
+          "Nothing was moved: the folder for the moved gauges could not be made:\n<moved>\n", ERROR_ALREADY_EXISTS },
+        { "gauges folder unchangeable", LOCKED, {},
+          "Gauges moved: 0. Gauges that could not be moved: 3; they stay in the gauges folder.\n\n"
+          "The first that could not be moved:\n<gauges>\\alpha.gau\n", ERROR_ACCESS_DENIED },
+    };
+    std::string skipped;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        MixedFixture();
+        if (c.obstacle == HELD) {
+            Hold("Alpha.GAU");
+            Hold("foxtrot.gau");
+        } else if (c.obstacle == MOVED_IS_FILE) {
+            ASSERT_TRUE(WriteFileBytes(moved, "not a folder"));
+        } else if (!LockGauges()) {
+            skipped = c.name;
+            continue;
+        }
+
+        Shown shown = KillWatched(KILL_MOVE);
+        std::string expected = c.expected;
+        expected.replace(expected.find('<'), expected.find('>') + 1 - expected.find('<'),
+                         c.obstacle == MOVED_IS_FILE ? moved : gauges);
+        expected += SystemReason(c.error);
+        if (c.error == ERROR_ACCESS_DENIED)
+            expected += "\n\nChanging the simulator's folder needs a user with the right to change it: "
+                        "for example, run Velmora as administrator.";
+        ExpectBox(shown, expected);
+        EXPECT_EQ(0, shown.shellDialogs);
+
+        for (const char *file : { "alpha.gau", "echo.gau", "foxtrot.gau" }) {
+            bool wentOut = false;
+            for (const std::string &m : c.movedFiles)
+                wentOut = wentOut || m == file;
+            EXPECT_EQ(!wentOut, InGauges(file)) << file << (wentOut ? " stayed" : " is gone");
+            if (c.obstacle != MOVED_IS_FILE) {
+                EXPECT_EQ(wentOut, FileExists(moved + "\\" + file)) << file;
+            }
+        }
+        EXPECT_EQ("not a folder" == ReadFileBytes(moved), c.obstacle == MOVED_IS_FILE);
+        EXPECT_EQ(c.obstacle == MOVED_IS_FILE ? "before" : "Moving foxtrot", WindowText(statusLine));
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << "case \"" << skipped << "\": the gauges folder could not be made unchangeable here";
 }
 
 /* The status text has 128 bytes: a name that fits is shown whole, a longer

@@ -23,6 +23,27 @@ static BOOL CALLBACK FindAnswerableDialog(HWND window, LPARAM context)
     return FALSE;
 }
 
+/* Keeps the text (the first static text that has one, read by WM_GETTEXT,
+   which also works across processes) and the icon of a message box. */
+static BOOL CALLBACK ReadBoxChild(HWND child, LPARAM context)
+{
+    ShellAnswerer *answerer = (ShellAnswerer *)context;
+    char className[64];
+    GetClassNameA(child, className, sizeof(className));
+    if (lstrcmpiA(className, "Static") != 0)
+        return TRUE;
+    HICON icon = (HICON)SendMessageA(child, STM_GETICON, 0, 0);
+    if (icon != NULL) {
+        answerer->boxIcon = icon;
+        return TRUE;
+    }
+    char text[sizeof(answerer->boxText)];
+    LRESULT length = SendMessageA(child, WM_GETTEXT, sizeof(text), (LPARAM)text);
+    if (length > 0 && length < (LRESULT)sizeof(text) && answerer->boxText[0] == '\0')
+        lstrcpynA(answerer->boxText, text, sizeof(answerer->boxText));
+    return TRUE;
+}
+
 static DWORD WINAPI AnswerDialogs(void *parameter)
 {
     ShellAnswerer *answerer = (ShellAnswerer *)parameter;
@@ -34,24 +55,38 @@ static DWORD WINAPI AnswerDialogs(void *parameter)
             continue;
         }
         GetWindowTextA(search.found, answerer->lastCaption, sizeof(answerer->lastCaption));
-        HWND button = GetDlgItem(search.found, answerer->button);
-        if (button != NULL)
+        bool box = answerer->boxCaption[0] != '\0' && lstrcmpA(answerer->lastCaption, answerer->boxCaption) == 0;
+        if (box && InterlockedIncrement(&answerer->boxes) == 1) {
+            EnumChildWindows(search.found, ReadBoxChild, (LPARAM)answerer);
+            answerer->boxOwner = GetWindow(search.found, GW_OWNER);
+        }
+        HWND button = GetDlgItem(search.found, box ? IDOK : answerer->button);
+        if (box) {
+            if (button != NULL)
+                SendMessageA(button, BM_CLICK, 0, 0);
+            else
+                PostMessageA(search.found, WM_COMMAND, IDOK, 0);
+        } else if (button != NULL)
             SendMessageA(button, BM_CLICK, 0, 0);
         else
             PostMessageA(search.found, WM_COMMAND, answerer->button, 0);
-        InterlockedIncrement(&answerer->answered);
+        if (!box)
+            InterlockedIncrement(&answerer->answered);
         while (IsWindow(search.found) && IsWindowVisible(search.found) && !answerer->stop)
             Sleep(20);
     }
     return 0;
 }
 
-void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button)
+void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button,
+                        const char *boxCaption)
 {
     ZeroMemory(answerer, sizeof(*answerer));
     answerer->processId = processId;
     answerer->ignore = ignore;
     answerer->button = button;
+    if (boxCaption != NULL)
+        lstrcpynA(answerer->boxCaption, boxCaption, sizeof(answerer->boxCaption));
     answerer->thread = CreateThread(NULL, 0, AnswerDialogs, answerer, 0, NULL);
 }
 
@@ -61,6 +96,17 @@ int StopShellAnswerer(ShellAnswerer *answerer)
     WaitForSingleObject(answerer->thread, INFINITE);
     CloseHandle(answerer->thread);
     return (int)answerer->answered;
+}
+
+std::string SystemReason(DWORD error)
+{
+    char text[512] = "";
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, error,
+                                  0, text, sizeof(text), NULL);
+    std::string reason(text, length);
+    while (!reason.empty() && (reason.back() == '\r' || reason.back() == '\n'))
+        reason.pop_back();
+    return reason;
 }
 
 std::string StoredFileName(const std::string &path)

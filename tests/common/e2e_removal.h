@@ -7,7 +7,10 @@
 #include <string>
 
 /* Watches the top-level windows of one process and answers every dialog box
-   (class #32770) but the one to ignore by clicking button (IDYES or IDNO). */
+   (class #32770) but the one to ignore by clicking button (IDYES or IDNO).
+   With a boxCaption, the message boxes of exactly that caption are not
+   answered but read and closed with OK: their number is counted apart, and
+   the first one's text and owner are kept. */
 struct ShellAnswerer {
     DWORD processId;
     HWND ignore;
@@ -16,11 +19,22 @@ struct ShellAnswerer {
     volatile LONG answered;
     char lastCaption[256];
     HANDLE thread;
+    char boxCaption[256];
+    volatile LONG boxes;
+    char boxText[4096];
+    HWND boxOwner;
+    HICON boxIcon;
 };
 
-void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button);
-/* Stops the watching; returns how many dialogs were answered. */
+void StartShellAnswerer(ShellAnswerer *answerer, DWORD processId, HWND ignore, int button,
+                        const char *boxCaption = NULL);
+/* Stops the watching; returns how many dialogs were answered (the message
+   boxes of boxCaption not counted). */
 int StopShellAnswerer(ShellAnswerer *answerer);
+
+/* The system's text for error (FormatMessageA), its trailing line ends
+   trimmed. */
+std::string SystemReason(DWORD error);
 
 /* The name a file has on disk (FindFirstFileA gives the stored case), or
    empty when there is none. */

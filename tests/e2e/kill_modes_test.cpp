@@ -10,10 +10,14 @@
 namespace {
 
 /* A simulator whose panel uses two gauges; three are unused, one of them
-   hidden by the exclusion list. Files are stored in mixed case. */
+   hidden by the exclusion list. Files are stored in mixed case. Two more
+   rows are no gauge files: a.gauge, which the search finds by its short
+   name, and a folder x.gau; Kill passes over both. */
 std::vector<FixtureFile> MixedSimulator()
 {
     return {
+        { "gauges\\a.gauge", "short name" },
+        { "gauges\\x.gau\\inside.txt", "inside" },
         { "gauges\\Used.gau", "used" },
         { "gauges\\Kept.GAU", "kept" },
         { "gauges\\Spare.GAU", "spare" },
@@ -28,7 +32,8 @@ std::vector<FixtureFile> MixedSimulator()
 
 typedef std::vector<std::vector<std::string>> Rows;
 
-const Rows kRowsBefore = { { "kept", "1" }, { "spare", "0" }, { "used", "2" }, { "zulu", "0" } };
+const Rows kRowsBefore = { { "a.gauge", "0" }, { "kept", "1" }, { "spare", "0" },
+                           { "used", "2" }, { "x", "0" }, { "zulu", "0" } };
 
 class Kill : public E2eTest {
 protected:
@@ -53,14 +58,24 @@ protected:
     }
 
     /* Clicks Kill while a helper thread answers the shell's dialogs with
-       button; returns how many it answered. */
-    int KillAnswering(int button)
+       button; returns how many it answered. The program's own message box
+       (captioned "Velmora") is read and closed: with boxText, one is
+       expected, owned by the main window, and its text stored; without,
+       none. */
+    int KillAnswering(int button, std::string *boxText = nullptr)
     {
         ShellAnswerer answerer;
-        StartShellAnswerer(&answerer, program.processId, main, button);
+        StartShellAnswerer(&answerer, program.processId, main, button, "Velmora");
         bool clicked = Click(main, IDC_KILL);
         int answered = StopShellAnswerer(&answerer);
         EXPECT_TRUE(clicked);
+        if (boxText == nullptr) {
+            EXPECT_EQ(0, (int)answerer.boxes) << "message box: " << answerer.boxText;
+        } else {
+            EXPECT_EQ(1, (int)answerer.boxes) << "message boxes";
+            EXPECT_EQ(main, answerer.boxOwner) << "owner of the box";
+            *boxText = answerer.boxText;
+        }
         return answered;
     }
 
@@ -102,7 +117,9 @@ TEST_F(Kill, MoveTakesTheUnusedShownGaugesIntoMovedBesideTheProgram)
     }
     EXPECT_EQ("spare", ReadFileBytes(Moved() + "\\spare.gau"));
     EXPECT_FALSE(FileExists(root + "\\moved")) << "nothing is moved beside the simulator";
-    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" } });
+    EXPECT_EQ("inside", ReadFileBytes(root + "\\gauges\\x.gau\\inside.txt")) << "the folder x.gau stays";
+    EXPECT_EQ("short name", ReadFileBytes(root + "\\gauges\\a.gauge"));
+    ExpectScannedAgain({ { "a.gauge", "0" }, { "kept", "1" }, { "used", "2" }, { "x", "0" } });
 }
 
 TEST_F(Kill, MoveLeavesAGaugeAlreadyInTheMovedFolder)
@@ -114,7 +131,52 @@ TEST_F(Kill, MoveLeavesAGaugeAlreadyInTheMovedFolder)
     EXPECT_EQ("zulu", ReadFileBytes(root + "\\gauges\\zulu.gau"));
     EXPECT_EQ("older zulu", ReadFileBytes(Moved() + "\\zulu.gau"));
     EXPECT_FALSE(InGauges("Spare.GAU"));
-    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" }, { "zulu", "0" } });
+    ExpectScannedAgain({ { "a.gauge", "0" }, { "kept", "1" }, { "used", "2" }, { "x", "0" }, { "zulu", "0" } });
+}
+
+/* A gauge that another process holds open without sharing cannot be moved:
+   it stays, the others move, and the program says how many went and names
+   it. When the moved folder cannot be made (a file has its name), nothing
+   moves. Either way the list is scanned again. */
+TEST_F(Kill, MoveThatCannotTakeEveryGaugeSaysSo)
+{
+    enum Obstacle { HELD_BY_THIS_PROCESS, MOVED_IS_FILE };
+    struct { const char *name; Obstacle obstacle; Rows after; } cases[] = {
+        { "spare held open by another process", HELD_BY_THIS_PROCESS,
+          { { "a.gauge", "0" }, { "kept", "1" }, { "spare", "0" }, { "used", "2" }, { "x", "0" } } },
+        { "a file named moved", MOVED_IS_FILE, kRowsBefore },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), IDC_MOVE, kRowsBefore));
+        HANDLE held = INVALID_HANDLE_VALUE;
+        std::string expected;
+        if (c.obstacle == HELD_BY_THIS_PROCESS) {
+            held = CreateFileA((root + "\\gauges\\Spare.GAU").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held);
+            expected = "Gauges moved: 1. Gauges that could not be moved: 1; they stay in the gauges folder.\n\n"
+                       "The first that could not be moved:\n" + root + "\\gauges\\spare.gau\n"
+                       + SystemReason(ERROR_SHARING_VIOLATION);
+        } else {
+            ASSERT_TRUE(WriteFileBytes(Moved(), "not a folder"));
+            expected = "Nothing was moved: the folder for the moved gauges could not be made:\n" + Moved() + "\n"
+                       + SystemReason(ERROR_ALREADY_EXISTS);
+        }
+
+        std::string box;
+        EXPECT_EQ(0, KillAnswering(IDNO, &box));
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        EXPECT_EQ(expected, box);
+        EXPECT_EQ("spare", ReadFileBytes(root + "\\gauges\\Spare.GAU")) << "the gauge stays";
+        EXPECT_EQ(c.obstacle == MOVED_IS_FILE, InGauges("zulu.gau"));
+        if (c.obstacle == MOVED_IS_FILE) {
+            EXPECT_EQ("not a folder", ReadFileBytes(Moved()));
+        } else {
+            EXPECT_EQ("zulu", ReadFileBytes(Moved() + "\\zulu.gau"));
+        }
+        ExpectScannedAgain(c.after);
+    }
 }
 
 TEST_F(Kill, MoveWithAnEmptyListStillMakesTheMovedFolder)
@@ -135,6 +197,7 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashAfterOneConfirmation)
     struct { const char *file; const char *content; bool trashed; } cases[] = {
         { "Used.gau", "used", false }, { "Kept.GAU", "kept", false }, { "Hidden.gau", "hidden", false },
         { "Spare.GAU", "spare", true }, { "zulu.gau", "zulu", true },
+        { "a.gauge", "short name", false }, { "x.gau\\inside.txt", "inside", false },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -146,8 +209,10 @@ TEST_F(Kill, EraseSendsTheUnusedShownGaugesToTheTrashAfterOneConfirmation)
             EXPECT_EQ(c.content, content);
         }
     }
+    std::string folderContent;
+    EXPECT_FALSE(TrashedFile(root + "\\gauges\\x.gau", &folderContent)) << "the folder x.gau went to the trash";
     EXPECT_FALSE(FileExists(Moved())) << "erase makes no moved folder";
-    ExpectScannedAgain({ { "kept", "1" }, { "used", "2" } });
+    ExpectScannedAgain({ { "a.gauge", "0" }, { "kept", "1" }, { "used", "2" }, { "x", "0" } });
 }
 
 TEST_F(Kill, EraseDeclinedLeavesEveryGauge)
