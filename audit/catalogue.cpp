@@ -157,6 +157,9 @@ void AddGaugeRow(void *listView, void *record)
    name order; the status line ends with "Ready". */
 void RunAuditScan(HWND listView, HWND statusLine)
 {
+    /* the list is rebuilt unseen and painted once: a visible list view
+       repaints for every row it is given */
+    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
     SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
     ResetScanGap();
     if (g_exclusionSet != NULL && g_gaugeSet != NULL) {
@@ -172,5 +175,7 @@ void RunAuditScan(HWND listView, HWND statusLine)
 
         SetWalk(g_gaugeSet, SET_INORDER, AddGaugeRow, listView);
     }
+    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listView, NULL, TRUE);
     SetWindowTextA(statusLine, g_scanGap.kind == SCAN_COMPLETE ? "Ready" : SCAN_INCOMPLETE_STATUS);
 }

@@ -112,6 +112,65 @@ static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int l
     return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
 }
 
+/* The panel files of the aircraft items, whose windows are inserted only when
+   the item is first expanded: one block of NUL-ended paths, each aircraft
+   item's parameter the offset of its path plus one (0: no panel file). */
+static char *s_panelPaths;
+static DWORD s_panelPathsUsed;
+static DWORD s_panelPathsSize;
+
+/* Keeps path in the block of panel paths (the last one again when it is the
+   same, as for variations that share a panel). Returns its item parameter,
+   0 when memory is short. */
+static LPARAM KeepPanelPath(const char *path)
+{
+    static DWORD lastOffset;
+    DWORD length = (DWORD)lstrlenA(path) + 1;
+    if (s_panelPathsUsed > 0 && strcmp(s_panelPaths + lastOffset, path) == 0)
+        return (LPARAM)lastOffset + 1;
+    if (s_panelPathsUsed + length > s_panelPathsSize) {
+        DWORD size = (s_panelPathsSize == 0 ? 16384 : s_panelPathsSize * 2) + length;
+        char *grown = (char *)(s_panelPaths == NULL ? BlockAlloc(size) : BlockResize(s_panelPaths, size));
+        if (grown == NULL)
+            return 0;
+        s_panelPaths = grown;
+        s_panelPathsSize = size;
+    }
+    lastOffset = s_panelPathsUsed;
+    CopyMemory(s_panelPaths + lastOffset, path, length);
+    s_panelPathsUsed += length;
+    return (LPARAM)lastOffset + 1;
+}
+
+/* Releases the block of panel paths. */
+static void ForgetPanelPaths(void)
+{
+    BlockFree(s_panelPaths);
+    s_panelPaths = NULL;
+    s_panelPathsUsed = 0;
+    s_panelPathsSize = 0;
+}
+
+/* Inserts an aircraft item under parent, with the expand button when its
+   panel shows windows; its windows are inserted when it is first expanded,
+   from the panel file that panelParameter (see KeepPanelPath) names. */
+static HTREEITEM InsertAircraftItem(HWND tree, HTREEITEM parent, char *title, int length,
+                                    BOOL hasWindows, LPARAM panelParameter)
+{
+    TVINSERTSTRUCTA insert;
+    ZeroMemory(&insert, sizeof(insert));
+    insert.hParent = parent;
+    insert.hInsertAfter = NULL;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
+    insert.item.pszText = title;
+    insert.item.cchTextMax = length;
+    insert.item.iImage = REPORT_IMAGE_FOLDER_CLOSED;
+    insert.item.iSelectedImage = REPORT_IMAGE_FOLDER_OPEN;
+    insert.item.cChildren = hasWindows ? 1 : 0;
+    insert.item.lParam = hasWindows ? panelParameter : 0;
+    return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+}
+
 /* Makes the tree's image list: the open folder, the closed folder, the gauge
    and the panel window, at indices 0 to 3. Returns its handle. The image
    list keeps its own copy of each picture, so each loaded icon is destroyed
@@ -158,6 +217,8 @@ void FillFoundGauges(HWND listBox)
 
     WIN32_FIND_DATAA found;
     HANDLE search = INVALID_HANDLE_VALUE;
+    /* filled unseen and painted once: a visible list repaints per name */
+    SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
     if (SimulatorPath(pattern, sizeof(pattern), "gauges\\*.gau") != NULL)
         search = FindFirstFileA(pattern, &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -172,6 +233,8 @@ void FillFoundGauges(HWND listBox)
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
+    SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listBox, NULL, TRUE);
 
     if (previous != NULL)
         SelectObject(dc, previous);
@@ -272,11 +335,12 @@ static ReportVariation *ReadVariations(const ProfileFile *config, char *sectionN
     return variations;
 }
 
-static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft);
+static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft, int *shown);
 
 /* Adds the aircraft of the aircraft file that config holds (its section
-   names in sectionNames, lower-cased in place) under parent, each with the
-   windows of the panel it names. The aircraft file is closed once its
+   names in sectionNames, lower-cased in place) under parent, and counts the
+   windows of the panel each names; the windows themselves are inserted when
+   the aircraft is first expanded. The aircraft file is closed once its
    variations are read, so that one file is held at a time, and a panel file
    that consecutive variations share is read once for them; the items come
    in the same order as when every value is read where it is used. */
@@ -291,23 +355,25 @@ static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, cons
     ZeroMemory(&panel, sizeof(panel));
     char openPath[REPORT_PANEL_PATH_SIZE] = "";
     for (int i = 0; i < count; i++) {
-        HTREEITEM aircraft = InsertReportItem(tree, parent, variations[i].title,
-                                              variations[i].titleLength,
-                                              REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
         g_reportAircraftCount++;
-
         char panelPath[REPORT_PANEL_PATH_SIZE];
-        if (PanelFilePath(configPath, panelPath, variations[i].panel) == NULL)
-            continue;
-        /* byte for byte: lstrcmpA calls some different names equal ("ae"
-           and the ligature, a soft hyphen and none), which would show one
-           panel's windows for another's */
-        if (openPath[0] == '\0' || strcmp(panelPath, openPath) != 0) {
-            ProfileClose(&panel);
-            ProfileOpen(&panel, panelPath);
-            lstrcpynA(openPath, panelPath, sizeof(openPath));
+        int shown = 0;
+        LPARAM parameter = 0;
+        if (PanelFilePath(configPath, panelPath, variations[i].panel) != NULL) {
+            /* byte for byte: lstrcmpA calls some different names equal ("ae"
+               and the ligature, a soft hyphen and none), which would show
+               one panel's windows for another's */
+            if (openPath[0] == '\0' || strcmp(panelPath, openPath) != 0) {
+                ProfileClose(&panel);
+                ProfileOpen(&panel, panelPath);
+                lstrcpynA(openPath, panelPath, sizeof(openPath));
+            }
+            g_reportPanelCount += ReportWindowsOf(&panel, NULL, NULL, &shown);
+            if (shown > 0)
+                parameter = KeepPanelPath(panelPath);
         }
-        ReportWindowsOf(&panel, tree, aircraft);
+        InsertAircraftItem(tree, parent, variations[i].title, variations[i].titleLength,
+                           shown > 0 && parameter != 0, parameter);
     }
     ProfileClose(&panel);
     BlockFree(variations);
@@ -342,34 +408,72 @@ char *PanelFilePath(const char *configPath, char *out, const char *panel)
 static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND tree,
                            HTREEITEM window);
 
-/* Adds under aircraft an item for every titled window of "Window Titles" of
-   the panel file that panel holds, with its gauges, then one for every
-   virtual cockpit section that "Window Titles" does not list, named as the
-   file writes it, with its gauges. Every key of "Window Titles", titled or
-   not, and every such virtual cockpit counts as a panel. */
-static void ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft)
+/* Goes through the windows of the panel file that panel holds: every key of
+   "Window Titles", then every virtual cockpit section that it does not list,
+   named as the file writes it. With a tree, adds under aircraft an item for
+   each titled window and each such virtual cockpit, with its gauges; without
+   one (tree null) only counts. Returns the number of panels (every key of
+   "Window Titles", titled or not, and every such virtual cockpit) and sets
+   *shown to the number of window items that it adds or would add. */
+static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft, int *shown)
 {
+    int panels = 0;
+    *shown = 0;
     char *keys = ReadKeyList(panel, WINDOW_TITLES_SECTION);
     char *listEnd = keys + REPORT_LIST_SIZE;
     for (char *key = keys; key != NULL && key < listEnd && key[0] != '\0'; key = NextName(key)) {
         char title[VALUE_SIZE];
         int length = (int)ReadValue(panel, WINDOW_TITLES_SECTION, key, title, sizeof(title));
         if (length > 0) {
-            HTREEITEM window = InsertReportItem(tree, aircraft, title, length,
-                                                REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-            ReportGaugesOf(panel, key, tree, window);
+            (*shown)++;
+            if (tree != NULL) {
+                HTREEITEM window = InsertReportItem(tree, aircraft, title, length,
+                                                    REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
+                ReportGaugesOf(panel, key, tree, window);
+            }
         }
-        g_reportPanelCount++;
+        panels++;
     }
     char *cockpits = ReadVirtualCockpits(panel, keys, NULL);
     for (char *cockpit = cockpits; cockpit != NULL && cockpit[0] != '\0'; cockpit = NextName(cockpit)) {
-        HTREEITEM window = InsertReportItem(tree, aircraft, cockpit, lstrlenA(cockpit),
-                                            REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-        ReportGaugesOf(panel, cockpit, tree, window);
-        g_reportPanelCount++;
+        (*shown)++;
+        if (tree != NULL) {
+            HTREEITEM window = InsertReportItem(tree, aircraft, cockpit, lstrlenA(cockpit),
+                                                REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
+            ReportGaugesOf(panel, cockpit, tree, window);
+        }
+        panels++;
     }
     BlockFree(cockpits);
     BlockFree(keys);
+    return panels;
+}
+
+/* Inserts the windows and gauges of an aircraft item that is expanded for
+   the first time, from the panel file kept for it; an item whose file now
+   shows nothing loses its button. The labels counted the windows already. */
+static void FillAircraftItem(HWND tree, HTREEITEM aircraft, LPARAM parameter)
+{
+    if (parameter == 0 || s_panelPaths == NULL || (DWORD)parameter > s_panelPathsUsed)
+        return;
+    if (SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)aircraft) != 0)
+        return;
+    ProfileFile panel;
+    ProfileOpen(&panel, s_panelPaths + parameter - 1);
+    int shown = 0;
+    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+    ReportWindowsOf(&panel, tree, aircraft, &shown);
+    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    ProfileClose(&panel);
+    if (shown == 0) {
+        TVITEMA item;
+        ZeroMemory(&item, sizeof(item));
+        item.mask = TVIF_CHILDREN | TVIF_HANDLE;
+        item.hItem = aircraft;
+        item.cChildren = 0;
+        SendMessageA(tree, TVM_SETITEMA, 0, (LPARAM)&item);
+    }
+    InvalidateRect(tree, NULL, TRUE);
 }
 
 /* Copies into text (VALUE_SIZE bytes) what a gauge entry's value shows: its
@@ -428,9 +532,10 @@ static void SetReportLabels(HWND window)
     SetDlgItemTextA(window, IDC_GAUGES_LABEL, label);
 }
 
-/* Builds the whole Report: images, centring, the gauge files, the tree of
-   aircraft under "Planes" (expanded) and the labels. Returns FALSE: no
-   default focus. */
+/* Builds the Report: images, centring, the gauge files, the tree of
+   aircraft under "Planes" (expanded; each aircraft's windows follow when it
+   is first expanded) and the labels, which count every window at once.
+   Returns FALSE: no default focus. */
 static INT_PTR OnReportInit(HWND window)
 {
     g_reportImages = CreateReportImages();
@@ -444,12 +549,17 @@ static INT_PTR OnReportInit(HWND window)
 
     g_reportPanelCount = 0;
     g_reportAircraftCount = 0;
+    ForgetPanelPaths();
+    /* filled unseen and painted once: a visible tree repaints per item */
+    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     char rootText[] = "Planes";
     HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText),
                                       REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
     if (folder != NULL)
         ReportAircraftFolder(tree, folder, root);
     SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)root);
+    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, NULL, TRUE);
 
     SetReportLabels(window);
     return FALSE;
@@ -464,19 +574,35 @@ static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
         return FALSE;
     ImageList_Destroy(g_reportImages);
     g_reportImages = NULL;
+    ForgetPanelPaths();
     EndDialog(window, id == IDOK ? 1 : 2);
     return TRUE;
+}
+
+/* An aircraft item expanded for the first time gets its windows. Returns
+   FALSE, so that the expansion goes on. The notice's layout is the same in
+   its ANSI and Unicode forms for what is read here. */
+static INT_PTR OnReportNotify(HWND window, const NMHDR *header)
+{
+    if (header->idFrom != IDC_REPORT_TREE ||
+        (header->code != TVN_ITEMEXPANDINGA && header->code != TVN_ITEMEXPANDINGW))
+        return FALSE;
+    const NMTREEVIEWA *notice = (const NMTREEVIEWA *)header;
+    if (notice->action & TVE_EXPAND)
+        FillAircraftItem(GetDlgItem(window, IDC_REPORT_TREE), notice->itemNew.hItem, notice->itemNew.lParam);
+    return FALSE;
 }
 
 /* The Report's dialog procedure. */
 INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    (void)lParam;
     switch (message) {
     case WM_INITDIALOG:
         return OnReportInit(window);
     case WM_COMMAND:
         return OnReportCommand(window, wParam);
+    case WM_NOTIFY:
+        return OnReportNotify(window, (const NMHDR *)lParam);
     default:
         return FALSE;
     }

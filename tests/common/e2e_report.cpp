@@ -49,6 +49,11 @@ static void OutlineItems(HWND treeView, HTREEITEM item, int depth, std::string &
         bool expanded = false;
         if (!TreeItemLook(treeView, item, &selectedImage, &expanded))
             selectedImage = -1;
+        /* an aircraft gets its windows when it is first expanded */
+        if (!expanded) {
+            SendMessageA(treeView, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+            SendMessageA(treeView, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
+        }
         HTREEITEM child = TreeChild(treeView, item);
         AppendOutlineLine(out, depth, TreeItemText(treeView, item).c_str(), TreeItemImage(treeView, item),
                           selectedImage, child != NULL, expanded);

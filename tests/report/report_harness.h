@@ -31,6 +31,8 @@ enum CloseAction {
 struct ReportView {
     bool opened = false;
     std::string outline;            /* one line per tree item, see ReadOutline */
+    int aircraftFilledAtOpening = -1;   /* aircraft items that had children
+                                       before any was expanded */
     std::vector<std::string> gauges;
     int extent = -1;
     int expectedExtent = -1;        /* widest name's width + SM_CYHSCROLL - 2 */
@@ -57,9 +59,23 @@ inline void ReadOutline(HWND tree, HTREEITEM item, int depth, std::string &out)
         data.pszText = text;
         data.cchTextMax = sizeof(text);
         SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&data);
+        /* an aircraft gets its windows when it is first expanded: open it
+           and close it again, as a user would */
+        if (!(data.state & TVIS_EXPANDED)) {
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)item);
+            SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, (LPARAM)item);
+        }
         HTREEITEM child = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
         AppendOutlineLine(out, depth, text, data.iImage, data.iSelectedImage, child != NULL,
                           (data.state & TVIS_EXPANDED) != 0);
+        /* the expand button shows exactly where there are children */
+        TVITEMA button;
+        ZeroMemory(&button, sizeof(button));
+        button.mask = TVIF_CHILDREN | TVIF_HANDLE;
+        button.hItem = item;
+        SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&button);
+        if ((button.cChildren != 0) != (child != NULL))
+            out += "(button does not match the children)\n";
         ReadOutline(tree, child, depth + 1, out);
     }
 }
@@ -147,6 +163,13 @@ inline void ReadReportView(HWND dialog, ReportView &view)
     GetWindowRect(dialog, &view.place);
     HWND tree = GetDlgItem(dialog, IDC_REPORT_TREE);
     HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    view.aircraftFilledAtOpening = 0;
+    for (HTREEITEM aircraft = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)root);
+         aircraft != NULL;
+         aircraft = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)aircraft)) {
+        if (SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)aircraft) != 0)
+            view.aircraftFilledAtOpening++;
+    }
     ReadOutline(tree, root, 0, view.outline);
 
     HWND list = GetDlgItem(dialog, IDC_FOUND_GAUGES);

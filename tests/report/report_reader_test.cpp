@@ -12,6 +12,7 @@
 
 #include "common/test_util.h"
 #include "report/report.h"
+#include "report_harness.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -54,22 +55,47 @@ std::string FirstField(const std::string &value)
     return value.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+void ReferenceGauges(const std::string &panelPath, const std::string &window, Reference &ref)
+{
+    for (std::string key : PlatformNames(window.c_str(), panelPath)) {
+        CharLowerA(&key[0]);
+        if (key.find("gauge") == std::string::npos)
+            continue;
+        std::string value = PlatformValue(window, key.c_str(), 80, panelPath);
+        if (!value.empty())
+            ref.outline += "      " + FirstField(value) + "\n";
+    }
+}
+
+/* "VCockpit" and digits, in any case (the names here are plain ASCII). */
+bool IsCockpit(const std::string &name)
+{
+    if (name.size() <= 8 || lstrcmpiA(name.substr(0, 8).c_str(), "vcockpit") != 0)
+        return false;
+    return name.find_first_not_of("0123456789", 8) == std::string::npos;
+}
+
 void ReferencePanel(const std::string &panelPath, Reference &ref)
 {
-    for (const std::string &window : PlatformNames("Window Titles", panelPath)) {
+    std::vector<std::string> taken = PlatformNames("Window Titles", panelPath);
+    for (const std::string &window : taken) {
         std::string title = PlatformValue("Window Titles", window.c_str(), 80, panelPath);
         ref.panels++;
         if (title.empty())
             continue;
         ref.outline += "    " + title + "\n";
-        for (std::string key : PlatformNames(window.c_str(), panelPath)) {
-            CharLowerA(&key[0]);
-            if (key.find("gauge") == std::string::npos)
-                continue;
-            std::string value = PlatformValue(window, key.c_str(), 80, panelPath);
-            if (!value.empty())
-                ref.outline += "      " + FirstField(value) + "\n";
-        }
+        ReferenceGauges(panelPath, window, ref);
+    }
+    for (const std::string &section : PlatformNames(NULL, panelPath)) {
+        bool seen = false;
+        for (const std::string &name : taken)
+            seen = seen || lstrcmpiA(name.c_str(), section.c_str()) == 0;
+        if (!IsCockpit(section) || seen)
+            continue;
+        taken.push_back(section);
+        ref.panels++;
+        ref.outline += "    " + section + "\n";
+        ReferenceGauges(panelPath, section, ref);
     }
 }
 
@@ -110,22 +136,20 @@ void ReferenceFolder(const std::string &folder, Reference &ref)
     FindClose(search);
 }
 
-void TreeOutline(HWND tree, HTREEITEM item, int depth, std::string &out)
+/* The texts of an outline that the Report harness read, without the images
+   and the expanded marks: "  text [1/0] -" gives "  text". */
+std::string TextOutline(const std::string &outline)
 {
-    for (; item != NULL; item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item)) {
-        char text[512] = "";
-        TVITEMA data;
-        ZeroMemory(&data, sizeof(data));
-        data.mask = TVIF_TEXT | TVIF_HANDLE;
-        data.hItem = item;
-        data.pszText = text;
-        data.cchTextMax = sizeof(text);
-        SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&data);
-        if (depth > 0)
-            out += std::string(2 * depth, ' ') + text + "\n";
-        TreeOutline(tree, (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item),
-                    depth + 1, out);
+    std::string out;
+    size_t at = 0;
+    while (at < outline.size()) {
+        size_t end = outline.find('\n', at);
+        std::string line = outline.substr(at, end - at);
+        size_t images = line.rfind(" [");
+        out += line.substr(0, images) + "\n";
+        at = end + 1;
     }
+    return out;
 }
 
 struct Generator {
@@ -155,6 +179,10 @@ std::string PanelText(Generator &g, const std::string &tag)
     }
     if (g.Below(4) == 0)
         text += std::string("Window00=again") + end + "no equals" + end + ";Window07=comment" + end;
+    static const char *const kCockpits[] = {"[VCockpit01]", "[vcockpit02]", "[VCOCKPIT01]", "[VCockpit]"};
+    int cockpits = g.Below(3);
+    for (int c = 0; c < cockpits; c++)
+        text += std::string(kCockpits[g.Below(4)]) + end + "gauge00=" + tag + " vc!g," + std::to_string(c) + end;
     for (int w = 0; w < windows; w++) {
         text += "[WINDOW0" + std::to_string(w) + "]" + end + "file=x.bmp" + end;
         int entries = g.Below(8);
@@ -171,29 +199,13 @@ std::string PanelText(Generator &g, const std::string &tag)
 
 class ReportReader : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        root = MakeTempFolder("report-reader");
-        INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_TREEVIEW_CLASSES};
-        InitCommonControlsEx(&controls);
-        parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 300, 300, NULL, NULL,
-                                 GetModuleHandleA(NULL), NULL);
-        tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD, 0, 0, 300, 300, parent, NULL,
-                               GetModuleHandleA(NULL), NULL);
-    }
-    void TearDown() override
-    {
-        DestroyWindow(parent);
-        RemoveTree(root);
-    }
+    void SetUp() override { root = MakeTempFolder("report-reader"); }
+    void TearDown() override { RemoveTree(root); }
     std::string root;
-    HWND parent = NULL;
-    HWND tree = NULL;
 };
 
 TEST_F(ReportReader, BuildsTheTreeThatAskingThePlatformEveryQuestionGives)
 {
-    ASSERT_NE(nullptr, tree);
     Generator g = {777u};
     static const char *const kPanels[] = {"", "ifr", "", "IFR", "missing", "vc"};
     for (int a = 0; a < 40; a++) {
@@ -215,23 +227,14 @@ TEST_F(ReportReader, BuildsTheTreeThatAskingThePlatformEveryQuestionGives)
     }
 
     Reference expected;
+    expected.outline = "Planes\n";
     ReferenceFolder(root + "\\aircraft", expected);
 
-    TVINSERTSTRUCTA insert;
-    ZeroMemory(&insert, sizeof(insert));
-    insert.item.mask = TVIF_TEXT;
-    insert.item.pszText = (char *)"Planes";
-    HTREEITEM planes = (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
-    g_reportPanelCount = 0;
-    g_reportAircraftCount = 0;
-    ReportAircraftFolder(tree, (root + "\\aircraft").c_str(), planes);
-    std::string outline;
-    TreeOutline(tree, planes, 0, outline);
-
+    ReportView view = OpenReport(root);
     EXPECT_GT(expected.aircraft, 60);
-    EXPECT_EQ(expected.outline, outline);
-    EXPECT_EQ(expected.aircraft, g_reportAircraftCount);
-    EXPECT_EQ(expected.panels, g_reportPanelCount);
+    EXPECT_EQ(expected.outline, TextOutline(view.outline));
+    EXPECT_EQ(std::to_string(expected.panels) + " panels, " + std::to_string(expected.aircraft) + " aircrafts",
+              view.panelsLabel);
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST(ReportTree, VirtualCockpitsShowAfterTheListedWindows)
               "      only!g [2/2]\n",
               view.outline);
     EXPECT_EQ("5 panels, 2 aircrafts", view.panelsLabel);
+    /* the windows come when an aircraft is first expanded; the labels
+       counted them all at the opening */
+    EXPECT_EQ(0, view.aircraftFilledAtOpening);
 }
 
 /* Two variations one after the other whose panel folders are different
