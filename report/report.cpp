@@ -171,15 +171,16 @@ static HTREEITEM InsertAircraftItem(HWND tree, HTREEITEM parent, char *title, in
     return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
 }
 
-/* Makes the tree's image list: the open folder, the closed folder, the gauge
-   and the panel window, at indices 0 to 3. Returns its handle. The image
+/* Makes the tree's image list: the open folder, the closed folder, the gauge,
+   the panel window and the missing gauge, at indices 0 to 4. Returns its handle. The image
    list keeps its own copy of each picture, so each loaded icon is destroyed
    once appended; otherwise every opening of the Report would leave four
    icons behind. */
 HIMAGELIST CreateReportImages(void)
 {
-    static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
-    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 4, 4);
+    static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW,
+                                 IDI_GAUGE_MISSING };
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR32 | ILC_MASK, 5, 4);
     for (int i = 0; i < (int)(sizeof(icons) / sizeof(icons[0])); i++) {
         HICON icon = (HICON)LoadImageA(g_instance, MAKEINTRESOURCEA(icons[i]), IMAGE_ICON,
                                        16, 16, LR_LOADTRANSPARENT);
@@ -335,7 +336,8 @@ static ReportVariation *ReadVariations(const ProfileFile *config, char *sectionN
     return variations;
 }
 
-static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft, int *shown);
+static int ReportWindowsOf(const ProfileFile *panel, const char *panelPath, HWND tree,
+                           HTREEITEM aircraft, int *shown);
 
 /* Adds the aircraft of the aircraft file that config holds (its section
    names in sectionNames, lower-cased in place) under parent, and counts the
@@ -368,7 +370,7 @@ static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, cons
                 ProfileOpen(&panel, panelPath);
                 lstrcpynA(openPath, panelPath, sizeof(openPath));
             }
-            g_reportPanelCount += ReportWindowsOf(&panel, NULL, NULL, &shown);
+            g_reportPanelCount += ReportWindowsOf(&panel, panelPath, NULL, NULL, &shown);
             if (shown > 0)
                 parameter = KeepPanelPath(panelPath);
         }
@@ -405,17 +407,19 @@ char *PanelFilePath(const char *configPath, char *out, const char *panel)
     return out;
 }
 
-static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND tree,
-                           HTREEITEM window);
+static void ReportGaugesOf(const ProfileFile *panel, const char *panelPath, const char *section,
+                           HWND tree, HTREEITEM window);
 
 /* Goes through the windows of the panel file that panel holds: every key of
    "Window Titles", then every virtual cockpit section that it does not list,
    named as the file writes it. With a tree, adds under aircraft an item for
    each titled window and each such virtual cockpit, with its gauges; without
-   one (tree null) only counts. Returns the number of panels (every key of
+   one (tree null) only counts; panelPath is the panel file's path, whose
+   folder is searched for the gauges. Returns the number of panels (every key of
    "Window Titles", titled or not, and every such virtual cockpit) and sets
    *shown to the number of window items that it adds or would add. */
-static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircraft, int *shown)
+static int ReportWindowsOf(const ProfileFile *panel, const char *panelPath, HWND tree,
+                           HTREEITEM aircraft, int *shown)
 {
     int panels = 0;
     *shown = 0;
@@ -429,7 +433,7 @@ static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircra
             if (tree != NULL) {
                 HTREEITEM window = InsertReportItem(tree, aircraft, title, length,
                                                     REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-                ReportGaugesOf(panel, key, tree, window);
+                ReportGaugesOf(panel, panelPath, key, tree, window);
             }
         }
         panels++;
@@ -440,7 +444,7 @@ static int ReportWindowsOf(const ProfileFile *panel, HWND tree, HTREEITEM aircra
         if (tree != NULL) {
             HTREEITEM window = InsertReportItem(tree, aircraft, cockpit, lstrlenA(cockpit),
                                                 REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-            ReportGaugesOf(panel, cockpit, tree, window);
+            ReportGaugesOf(panel, panelPath, cockpit, tree, window);
         }
         panels++;
     }
@@ -459,10 +463,11 @@ static void FillAircraftItem(HWND tree, HTREEITEM aircraft, LPARAM parameter)
     if (SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)aircraft) != 0)
         return;
     ProfileFile panel;
-    ProfileOpen(&panel, s_panelPaths + parameter - 1);
+    const char *panelPath = s_panelPaths + parameter - 1;
+    ProfileOpen(&panel, panelPath);
     int shown = 0;
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
-    ReportWindowsOf(&panel, tree, aircraft, &shown);
+    ReportWindowsOf(&panel, panelPath, tree, aircraft, &shown);
     SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
     ProfileClose(&panel);
     if (shown == 0) {
@@ -499,8 +504,55 @@ static int GaugeItemText(const char *value, int valueLength, char *text)
 /* Adds under window an item for every gauge entry of section in the panel
    file that panel holds: every key whose lower-cased name contains "gauge"
    and whose value is not empty. */
-static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND tree,
-                           HTREEITEM window)
+/* TRUE when folder holds name (a gauge name, which may name a sub-folder
+   with either separator) with extension as a file, or, for an empty
+   extension, as a folder. */
+static BOOL FolderHasGauge(const char *folder, const char *name, const char *extension)
+{
+    char path[FOLDER_PATH_SIZE];
+    char file[VALUE_SIZE + 8];
+    lstrcpynA(file, name, VALUE_SIZE);
+    AppendText(file, sizeof(file), extension);
+    if (PathInFolder(path, sizeof(path), folder, file) == NULL)
+        return FALSE;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    BOOL isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return extension[0] == '\0' ? isFolder : !isFolder;
+}
+
+/* TRUE when the gauge that an entry's value names can be found where the
+   simulator looks for it: first in the panel file's own folder, then in the
+   gauges folder, in each as name.gau, name.cab, name.dll or a folder name
+   (the counted name: first field, cut at "!", lower-cased). */
+static BOOL GaugeIsFound(const char *panelPath, const char *value)
+{
+    static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
+    char name[VALUE_SIZE];
+    lstrcpynA(name, value, sizeof(name));
+    CharLowerA(name);
+    const char *gaugeName = FirstRun(FirstRun(name, ','), '!');
+    char folders[2][FOLDER_PATH_SIZE];
+    lstrcpynA(folders[0], panelPath, sizeof(folders[0]));
+    ParentDirectory(folders[0]);
+    if (SimulatorPath(folders[1], sizeof(folders[1]), "gauges") == NULL)
+        folders[1][0] = '\0';
+    for (int f = 0; f < 2; f++) {
+        for (int k = 0; folders[f][0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
+            if (FolderHasGauge(folders[f], gaugeName, kinds[k]))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+/* Adds under window an item for every gauge entry of section in the panel
+   file that panel holds: every key whose lower-cased name contains "gauge"
+   and whose value is not empty. A gauge whose file cannot be found (see
+   GaugeIsFound) shows the missing-gauge picture. */
+static void ReportGaugesOf(const ProfileFile *panel, const char *panelPath, const char *section,
+                           HWND tree, HTREEITEM window)
 {
     char *keys = ReadKeyList(panel, section);
     if (keys == NULL)
@@ -516,7 +568,8 @@ static void ReportGaugesOf(const ProfileFile *panel, const char *section, HWND t
             continue;
         char text[VALUE_SIZE];
         int length = GaugeItemText(value, valueLength, text);
-        InsertReportItem(tree, window, text, length, REPORT_IMAGE_GAUGE, REPORT_IMAGE_GAUGE);
+        int image = GaugeIsFound(panelPath, value) ? REPORT_IMAGE_GAUGE : REPORT_IMAGE_GAUGE_MISSING;
+        InsertReportItem(tree, window, text, length, image, image);
     }
     BlockFree(keys);
 }

@@ -21,7 +21,8 @@ enum {
     REPORT_IMAGE_FOLDER_OPEN = 0,
     REPORT_IMAGE_FOLDER_CLOSED = 1,
     REPORT_IMAGE_GAUGE = 2,
-    REPORT_IMAGE_PANEL_WINDOW = 3
+    REPORT_IMAGE_PANEL_WINDOW = 3,
+    REPORT_IMAGE_GAUGE_MISSING = 4  /* a gauge whose file cannot be found */
 };
 
 INT_PTR ShowReport(HWND owner);

@@ -14,6 +14,7 @@
 #define IDI_FOLDER_OPEN         1201
 #define IDI_PANEL_WINDOW        1202
 #define IDI_GAUGE               1203
+#define IDI_GAUGE_MISSING       1204
 
 /* Controls that the code never addresses */
 #ifndef IDC_STATIC

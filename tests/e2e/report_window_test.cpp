@@ -58,7 +58,7 @@ TEST_F(ReportWindow, OpensFromTheMainWindowWithTheTreeListAndLabels)
         "  Cessna 172 IFR [1/0] -\n"
         "    IFR Panel [3/3]\n"
         "    GPS [3/3] -\n"
-        "      gps!Map [2/2]\n";
+        "      gps!Map [4/4]\n";
     const std::vector<std::string> gauges = { "attitude.gau", "cessna.gau" };
     struct Case {
         const char *name;

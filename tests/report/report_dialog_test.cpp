@@ -130,7 +130,7 @@ TEST(ReportDialog, EndsWithOneForOkAndTwoForEscapeOrCloseBoxDestroyingTheImages)
         ASSERT_TRUE(view.opened);
         EXPECT_EQ(c.endCode, view.endCode);
         ASSERT_NE((HIMAGELIST)NULL, view.images);
-        EXPECT_EQ(4, view.imageCount);
+        EXPECT_EQ(5, view.imageCount);
         /* the list the tree used is gone, and nothing holds it any more */
         EXPECT_EQ(0, ImageList_GetImageCount(view.images));
         EXPECT_EQ((HIMAGELIST)NULL, g_reportImages);
@@ -148,13 +148,14 @@ TEST(ReportDialog, OpensCentredOnTheScreen)
     EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) >> 1) - (height >> 1), view.place.top);
 }
 
-TEST(ReportDialog, ImagesAreTheFourTreeIconsInTheirOrder)
+TEST(ReportDialog, ImagesAreTheTreeIconsInTheirOrder)
 {
     FixtureSimulator sim("report-images");
     ReportView view = OpenReport(sim.root);
-    ASSERT_EQ(4, view.imageCount);
-    const int expected[4] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
-    for (int i = 0; i < 4; i++)
+    ASSERT_EQ(5, view.imageCount);
+    const int expected[5] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW,
+                              IDI_GAUGE_MISSING };
+    for (int i = 0; i < 5; i++)
         EXPECT_EQ(expected[i], view.imageIcon[i]) << "image " << i;
 
     int width = 0, height = 0;
@@ -162,7 +163,7 @@ TEST(ReportDialog, ImagesAreTheFourTreeIconsInTheirOrder)
     ImageList_GetIconSize(images, &width, &height);
     EXPECT_EQ(16, width);
     EXPECT_EQ(16, height);
-    EXPECT_EQ(4, ImageList_GetImageCount(images));
+    EXPECT_EQ(5, ImageList_GetImageCount(images));
     ImageList_Destroy(images);
 }
 

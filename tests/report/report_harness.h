@@ -40,7 +40,7 @@ struct ReportView {
     std::string gaugesLabel;
     HIMAGELIST images = NULL;
     int imageCount = -1;
-    int imageIcon[4] = { 0, 0, 0, 0 };  /* icon resource that each image shows */
+    int imageIcon[5] = { 0, 0, 0, 0, 0 };   /* icon resource that each image shows */
     RECT place = { 0, 0, 0, 0 };    /* the dialog's window on the screen */
     INT_PTR endCode = -1;
 };
@@ -122,7 +122,8 @@ inline long PictureDistance(const std::vector<DWORD> &a, const std::vector<DWORD
 /* Which of the four tree icons image index of images looks like. */
 inline int IconOfImage(HIMAGELIST images, int index)
 {
-    static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW };
+    static const int icons[] = { IDI_FOLDER_OPEN, IDI_FOLDER_CLOSED, IDI_GAUGE, IDI_PANEL_WINDOW,
+                                 IDI_GAUGE_MISSING };
     std::vector<DWORD> shown = DrawPixels([&](HDC dc) {
         ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL);
     });
@@ -196,7 +197,7 @@ inline void ReadReportView(HWND dialog, ReportView &view)
     view.gaugesLabel = ControlText(dialog, IDC_GAUGES_LABEL);
     view.images = (HIMAGELIST)SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0);
     view.imageCount = ImageList_GetImageCount(view.images);
-    for (int i = 0; i < 4 && i < view.imageCount; i++)
+    for (int i = 0; i < 5 && i < view.imageCount; i++)
         view.imageIcon[i] = IconOfImage(view.images, i);
 }
 

@@ -24,7 +24,7 @@ TEST(ReportTree, NestedFoldersComeDeepestFirstAllUnderPlanes)
               "  Deepest [1/0]\n"
               "  Inner [1/0] -\n"
               "    Main [3/3] -\n"
-              "      a!b [2/2]\n"
+              "      a!b [4/4]\n"
               "  Outer [1/0]\n"
               "  Top [1/0]\n",
               view.outline);
@@ -101,13 +101,13 @@ TEST(ReportTree, PanelValueSelectsThePanelFolderBesideTheAircraft)
     EXPECT_EQ("Planes [1/0] +\n"
               "  Empty value [1/0] -\n"
               "    Plain [3/3] -\n"
-              "      plain!g [2/2]\n"
+              "      plain!g [4/4]\n"
               "  Ifr value [1/0] -\n"
               "    Ifr [3/3] -\n"
-              "      ifr!g [2/2]\n"
+              "      ifr!g [4/4]\n"
               "  No key [1/0] -\n"
               "    Plain [3/3] -\n"
-              "      plain!g [2/2]\n"
+              "      plain!g [4/4]\n"
               "  Long value [1/0] -\n"
               "    Cut [3/3]\n"
               "  Missing folder [1/0]\n",
@@ -135,9 +135,9 @@ TEST(ReportTree, EveryWindowTitlesKeyCountsButOnlyTitledWindowsShow)
     ReportView view = OpenReport(sim.root);
     const char *windows =
         "    Main [3/3] -\n"
-        "      main!g [2/2]\n"
+        "      main!g [4/4]\n"
         "    Radios [3/3] -\n"
-        "      radio!com [2/2]\n"
+        "      radio!com [4/4]\n"
         "    No section [3/3]\n";
     EXPECT_EQ(std::string("Planes [1/0] +\n") +
               "  First [1/0] -\n" + windows +
@@ -170,17 +170,17 @@ TEST(ReportTree, VirtualCockpitsShowAfterTheListedWindows)
     EXPECT_EQ("Planes [1/0] +\n"
               "  Jet [1/0] -\n"
               "    Main [3/3] -\n"
-              "      main!g [2/2]\n"
+              "      main!g [4/4]\n"
               "    Listed cockpit [3/3] -\n"
-              "      listed!g [2/2]\n"
+              "      listed!g [4/4]\n"
               "    VCockpit02 [3/3] -\n"
-              "      gps!g [2/2]\n"
+              "      gps!g [4/4]\n"
               "    Vcockpit01 [3/3] -\n"
-              "      Xpdr!g [2/2]\n"
-              "      radio!com [2/2]\n"
+              "      Xpdr!g [4/4]\n"
+              "      radio!com [4/4]\n"
               "  Glider [1/0] -\n"
               "    VCockpit01 [3/3] -\n"
-              "      only!g [2/2]\n",
+              "      only!g [4/4]\n",
               view.outline);
     EXPECT_EQ("5 panels, 2 aircrafts", view.panelsLabel);
     /* the windows come when an aircraft is first expanded; the labels
@@ -272,7 +272,61 @@ TEST(ReportTree, GaugeItemShowsTheFirstFieldOfEachGaugeKey)
     }
     ASSERT_EQ(expected.size(), shown.size()) << view.outline;
     for (size_t i = 0; i < expected.size(); i++)
-        EXPECT_EQ("      " + expected[i] + " [2/2]", shown[i]) << "gauge entry " << i;
+        EXPECT_EQ("      " + expected[i] + " [4/4]", shown[i]) << "gauge entry " << i;
+}
+
+/* A gauge entry whose gauge cannot be found where the simulator looks (the
+   panel's own folder, then the gauges folder; a .gau, .cab or .dll file or
+   a folder of the name) shows the missing-gauge picture; the others the
+   gauge picture. The fixture's gauges are none unless a case makes one. */
+TEST(ReportTree, GaugesThatCannotBeFoundAreMarked)
+{
+    struct Case {
+        const char *name;
+        const char *value;          /* the gauge entry */
+        const char *make;           /* what the case lays out, below the simulator; null: nothing */
+        bool folder;                /* make is a folder */
+        bool found;
+    };
+    const Case cases[] = {
+        { "a .gau in the gauges folder", "Cessna!Speed,1", "gauges\\cessna.gau", false, true },
+        { "a .cab in the gauges folder", "xml!needle,1", "gauges\\xml.cab", false, true },
+        { "a .dll in the gauges folder", "modern!x,1", "gauges\\modern.dll", false, true },
+        { "a folder in the gauges folder", "unpacked!x,1", "gauges\\unpacked", true, true },
+        { "a .gau in the panel folder", "local!x,1", "aircraft\\c172\\panel\\local.gau", false, true },
+        { "a folder in the panel folder", "panelxml!x", "aircraft\\c172\\panel\\panelxml", true, true },
+        { "sub-folder with a backslash", "Vendor\\Overhead!Lights,1", "gauges\\vendor\\overhead.gau", false, true },
+        { "sub-folder with a slash", "Vendor/Sounds!Chime", "gauges\\Vendor\\sounds.GAU", false, true },
+        { "file named in other case", "CASED!x", "gauges\\Cased.Gau", false, true },
+        { "nothing of the name", "absent!x,1", nullptr, false, false },
+        { "a folder named like the file", "dirgau!x", "gauges\\dirgau.gau", true, false },
+        { "a file named like the folder", "plain!x", "gauges\\plain", false, false },
+        { "another extension", "text!x", "gauges\\text.ini", false, false },
+        { "a gauge of another aircraft's panel", "other!x", "aircraft\\b737\\panel\\other.gau", false, false },
+        { "a blank before the bang", "cessna !x", nullptr, false, false },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureSimulator sim("report-missing");
+        sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+        sim.Write("aircraft\\c172\\panel\\panel.cfg",
+                  std::string("[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=") + c.value +
+                  "\r\n[VCockpit01]\r\ngauge00=" + c.value + "\r\n");
+        sim.Folder("gauges");
+        if (c.make != nullptr && c.folder) {
+            sim.Folder(c.make);
+        } else if (c.make != nullptr) {
+            sim.Write(c.make, "");
+        }
+        ReportView view = OpenReport(sim.root);
+        std::string field = c.value;
+        field = field.substr(0, field.find(','));
+        const char *image = c.found ? " [2/2]\n" : " [4/4]\n";
+        EXPECT_EQ("Planes [1/0] +\n  C172 [1/0] -\n    Main [3/3] -\n      " + field + image +
+                  "    VCockpit01 [3/3] -\n      " + field + image,
+                  view.outline)
+            << "case " << c.name;
+    }
 }
 
 TEST(ReportTree, GarbageConfigurationGivesNoAircraft)
@@ -343,12 +397,12 @@ TEST(ReportTree, KeyListThatFillsTheBlockStopsInsideIt)
     /* whole names that fit: 65518 characters of 26-byte names */
     const int fitting = (REPORT_LIST_SIZE - 2) / 26;
     int gauges = 0;
-    for (size_t at = view.outline.find("[2/2]"); at != std::string::npos;
-         at = view.outline.find("[2/2]", at + 1))
+    for (size_t at = view.outline.find("[4/4]"); at != std::string::npos;
+         at = view.outline.find("[4/4]", at + 1))
         gauges++;
     EXPECT_EQ(fitting, gauges);
     char last[64];
-    snprintf(last, sizeof(last), "      g%d [2/2]\n", fitting - 1);
+    snprintf(last, sizeof(last), "      g%d [4/4]\n", fitting - 1);
     EXPECT_NE(std::string::npos, view.outline.find(last)) << "last whole key " << last;
     EXPECT_EQ(1, view.endCode);
 }
