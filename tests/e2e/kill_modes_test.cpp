@@ -5,6 +5,7 @@
 #include "common/e2e.h"
 #include "common/e2e_removal.h"
 #include "common/test_util.h"
+#include "audit/catalogue.h"
 #include "res/resource.h"
 
 namespace {
@@ -39,10 +40,16 @@ class Kill : public E2eTest {
 protected:
     /* Lays out the simulator, installs and starts the program with the
        kill option given, and checks the list it shows. */
-    void Start(const std::vector<FixtureFile> &files, int option, const Rows &expectedRows)
+    void Start(const std::vector<FixtureFile> &files, int option, const Rows &expectedRows,
+               const char *holdOpen = nullptr)
     {
         root = MakeFixtureSimulator("kill", files);
         ASSERT_FALSE(root.empty());
+        if (holdOpen != nullptr) {
+            /* held without sharing, as by another program, before the scan */
+            held = CreateFileA((root + "\\" + holdOpen).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, held) << holdOpen;
+        }
         for (const FixtureFile &f : files)
             ForgetTrashed(root + "\\" + f.path);
         ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
@@ -94,9 +101,17 @@ protected:
     bool InGauges(const std::string &file) { return FileExists(root + "\\gauges\\" + file); }
     std::string Moved() { return folder + "\\moved"; }
 
+    void TearDown() override
+    {
+        if (held != INVALID_HANDLE_VALUE)
+            CloseHandle(held);
+        E2eTest::TearDown();
+    }
+
     std::string root, folder;
     RunningProgram program = {};
     HWND main = NULL;
+    HANDLE held = INVALID_HANDLE_VALUE;
 };
 
 TEST_F(Kill, MoveTakesTheUnusedShownGaugesIntoMovedBesideTheProgram)
@@ -176,6 +191,43 @@ TEST_F(Kill, MoveThatCannotTakeEveryGaugeSaysSo)
             EXPECT_EQ("zulu", ReadFileBytes(Moved() + "\\zulu.gau"));
         }
         ExpectScannedAgain(c.after);
+    }
+}
+
+/* A panel file that another process holds open without sharing cannot be
+   read: the scan says it is incomplete, and Kill removes nothing and names
+   the file, in both modes. Once the file can be read, Scan counts its gauge
+   and Kill removes only the unused ones. */
+TEST_F(Kill, IncompleteScanRemovesNothingUntilEverythingCanBeRead)
+{
+    for (int option : { IDC_MOVE, IDC_ERASE }) {
+        SCOPED_TRACE(option == IDC_MOVE ? "move" : "erase");
+        std::vector<FixtureFile> files = MixedSimulator();
+        files.push_back({ "aircraft\\b737\\panel\\panel.cfg",
+                          "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=spare!x,1\r\n" });
+        ASSERT_NO_FATAL_FAILURE(Start(files, option, kRowsBefore, "aircraft\\b737\\panel\\panel.cfg"));
+        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, ControlText(main, IDC_STATUS));
+
+        std::string box;
+        EXPECT_EQ(0, KillAnswering(IDYES, &box)) << "no shell call";
+        EXPECT_NE(std::string::npos, box.find("Nothing was removed")) << box;
+        EXPECT_NE(std::string::npos, box.find(root + "\\aircraft\\b737\\panel\\panel.cfg")) << box;
+        for (const FixtureFile &f : MixedSimulator())
+            EXPECT_EQ(f.content, ReadFileBytes(root + "\\" + f.path)) << f.path;
+        EXPECT_FALSE(FileExists(Moved()));
+        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, ControlText(main, IDC_STATUS)) << "scanned again, still held";
+        CloseHandle(held);
+        held = INVALID_HANDLE_VALUE;
+
+        ASSERT_TRUE(Click(main, IDC_SCAN));
+        EXPECT_EQ("Ready", ControlText(main, IDC_STATUS));
+        EXPECT_EQ((Rows{ { "a.gauge", "0" }, { "kept", "1" }, { "spare", "1" }, { "used", "2" }, { "x", "0" },
+                         { "zulu", "0" } }),
+                  ListRows(GetDlgItem(main, IDC_GAUGE_LIST)));
+        EXPECT_EQ(option == IDC_ERASE ? 1 : 0, KillAnswering(IDYES));
+        EXPECT_EQ("spare", ReadFileBytes(root + "\\gauges\\Spare.GAU")) << "its panel uses it";
+        EXPECT_FALSE(InGauges("zulu.gau"));
+        ExpectScannedAgain({ { "a.gauge", "0" }, { "kept", "1" }, { "spare", "1" }, { "used", "2" }, { "x", "0" } });
     }
 }
 
