@@ -95,21 +95,32 @@ static char *NextName(char *name)
     return name + lstrlenA(name) + 1;
 }
 
-/* Inserts an item with text (length characters) and the two images as the
+/* Inserts an item with text (length characters), the two images and, with
+   TVIF_CHILDREN or TVIF_PARAM in extraMask, its button and parameter, as the
    last child of parent (null: top level). Returns the new item. */
-static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int length,
-                                  int image, int selectedImage)
+static HTREEITEM InsertTreeItem(HWND tree, HTREEITEM parent, char *text, int length, int image,
+                                int selectedImage, UINT extraMask, int children, LPARAM parameter)
 {
     TVINSERTSTRUCTA insert;
     ZeroMemory(&insert, sizeof(insert));
     insert.hParent = parent;
     insert.hInsertAfter = NULL;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | extraMask;
     insert.item.pszText = text;
     insert.item.cchTextMax = length;
     insert.item.iImage = image;
     insert.item.iSelectedImage = selectedImage;
+    insert.item.cChildren = children;
+    insert.item.lParam = parameter;
     return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+}
+
+/* Inserts an item with text (length characters) and the two images as the
+   last child of parent (null: top level). Returns the new item. */
+static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int length,
+                                  int image, int selectedImage)
+{
+    return InsertTreeItem(tree, parent, text, length, image, selectedImage, 0, 0, 0);
 }
 
 /* The panel files of the aircraft items, whose windows are inserted only when
@@ -157,18 +168,9 @@ static void ForgetPanelPaths(void)
 static HTREEITEM InsertAircraftItem(HWND tree, HTREEITEM parent, char *title, int length,
                                     BOOL hasWindows, LPARAM panelParameter)
 {
-    TVINSERTSTRUCTA insert;
-    ZeroMemory(&insert, sizeof(insert));
-    insert.hParent = parent;
-    insert.hInsertAfter = NULL;
-    insert.item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_SELECTEDIMAGE | TVIF_CHILDREN | TVIF_PARAM;
-    insert.item.pszText = title;
-    insert.item.cchTextMax = length;
-    insert.item.iImage = REPORT_IMAGE_FOLDER_CLOSED;
-    insert.item.iSelectedImage = REPORT_IMAGE_FOLDER_OPEN;
-    insert.item.cChildren = hasWindows ? 1 : 0;
-    insert.item.lParam = hasWindows ? panelParameter : 0;
-    return (HTREEITEM)SendMessageA(tree, TVM_INSERTITEMA, 0, (LPARAM)&insert);
+    return InsertTreeItem(tree, parent, title, length, REPORT_IMAGE_FOLDER_CLOSED,
+                          REPORT_IMAGE_FOLDER_OPEN, TVIF_CHILDREN | TVIF_PARAM, hasWindows ? 1 : 0,
+                          hasWindows ? panelParameter : 0);
 }
 
 /* Makes the tree's image list: the open folder, the closed folder, the gauge,

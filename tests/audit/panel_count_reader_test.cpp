@@ -64,13 +64,6 @@ void PlatformCountSection(const std::string &path, const char *window,
     }
 }
 
-/* "VCockpit" and digits, in any case (the names here are plain ASCII). */
-bool IsCockpit(const std::string &name)
-{
-    if (name.size() <= 8 || lstrcmpiA(name.substr(0, 8).c_str(), "vcockpit") != 0)
-        return false;
-    return name.find_first_not_of("0123456789", 8) == std::string::npos;
-}
 
 /* The counts that the platform's profile functions give for one panel file:
    the windows that Window Titles lists, then every virtual cockpit section
@@ -88,7 +81,7 @@ void PlatformCount(const std::string &path, const std::map<std::string, int> &ca
     }
     got = GetPrivateProfileStringA(NULL, NULL, NULL, sections.data(), kList, path.c_str());
     for (char *section = sections.data(); got != 0 && *section != '\0'; section += lstrlenA(section) + 1) {
-        if (!IsCockpit(section))
+        if (!IsCockpitSectionName(section))
             continue;
         bool seen = false;
         for (const std::string &name : taken)

@@ -97,3 +97,10 @@ std::string WindowsPathOf(const std::string &unixPath)
             c = '\\';
     return path;
 }
+
+bool IsCockpitSectionName(const std::string &name)
+{
+    if (name.size() <= 8 || lstrcmpiA(name.substr(0, 8).c_str(), "vcockpit") != 0)
+        return false;
+    return name.find_first_not_of("0123456789", 8) == std::string::npos;
+}

@@ -16,6 +16,9 @@ std::string ReadFileBytes(const std::string &path);
 bool FileExists(const std::string &path);
 /* Turns a Unix path (as the build passes it) into one that Wine opens. */
 std::string WindowsPathOf(const std::string &unixPath);
+/* Whether a section name is "VCockpit" followed by digits, in any case, as
+   the reference readers of the tests take it (their names are plain ASCII). */
+bool IsCockpitSectionName(const std::string &name);
 /* The value of an environment variable, or empty. */
 std::string EnvironmentValue(const char *name);
 

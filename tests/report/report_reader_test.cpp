@@ -67,13 +67,6 @@ void ReferenceGauges(const std::string &panelPath, const std::string &window, Re
     }
 }
 
-/* "VCockpit" and digits, in any case (the names here are plain ASCII). */
-bool IsCockpit(const std::string &name)
-{
-    if (name.size() <= 8 || lstrcmpiA(name.substr(0, 8).c_str(), "vcockpit") != 0)
-        return false;
-    return name.find_first_not_of("0123456789", 8) == std::string::npos;
-}
 
 void ReferencePanel(const std::string &panelPath, Reference &ref)
 {
@@ -90,7 +83,7 @@ void ReferencePanel(const std::string &panelPath, Reference &ref)
         bool seen = false;
         for (const std::string &name : taken)
             seen = seen || lstrcmpiA(name.c_str(), section.c_str()) == 0;
-        if (!IsCockpit(section) || seen)
+        if (!IsCockpitSectionName(section) || seen)
             continue;
         taken.push_back(section);
         ref.panels++;
