@@ -20,13 +20,16 @@ char *TrimTrailingBlanks(char *text)
 
 /* Stores one entry of the list (length bytes, not NUL-terminated) in the
    exclusion set as a gauge name: trailing blanks off, lower-cased, a final
-   ".gau" removed. An entry the set already holds, or one that cannot be
-   allocated, is left out. */
-static void AddExclusionEntry(const BYTE *entry, DWORD length)
+   ".gau" removed. An entry the set already holds is left out; one that cannot
+   be allocated is too, and then the scan is incomplete (listPath names the
+   list), since the gauge it hides would be listed. */
+static void AddExclusionEntry(const BYTE *entry, DWORD length, const char *listPath)
 {
     char *name = (char *)SetNewItem(length + 1);
-    if (name == NULL)
+    if (name == NULL) {
+        NoteScanGap(SCAN_GAP_EXCLUSION, listPath);
         return;
+    }
     ZeroMemory(name, length + 1);
     CopyMemory(name, entry, length);
     TrimTrailingBlanks(name);
@@ -38,8 +41,8 @@ static void AddExclusionEntry(const BYTE *entry, DWORD length)
 
 /* Reads size bytes of list text: CR and LF are skipped, ';' starts a comment
    up to the line's end, anything else starts an entry that runs up to the
-   next CR, LF or ';'. */
-static void ReadExclusionText(const BYTE *text, DWORD size)
+   next CR, LF or ';'. listPath names the list for the scan's gaps. */
+static void ReadExclusionText(const BYTE *text, DWORD size, const char *listPath)
 {
     DWORD at = 0;
     while (at < size) {
@@ -53,7 +56,7 @@ static void ReadExclusionText(const BYTE *text, DWORD size)
             DWORD start = at;
             while (at < size && text[at] != '\r' && text[at] != '\n' && text[at] != ';')
                 at++;
-            AddExclusionEntry(text + start, at - start);
+            AddExclusionEntry(text + start, at - start, listPath);
         }
     }
 }
@@ -120,7 +123,7 @@ void LoadExclusionList(void)
     if (view == NULL || VirtualQuery(view, &region, sizeof(region)) == 0 || region.RegionSize < size)
         NoteScanGap(SCAN_GAP_EXCLUSION, path);
     else
-        ReadExclusionText(view, size);
+        ReadExclusionText(view, size, path);
 
     if (view != NULL)
         UnmapViewOfFile(view);
