@@ -470,6 +470,86 @@ TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
     }
 }
 
+/* The whole road from the files: a real scan that cannot read an
+   exclusion list, a panel file held open without sharing, or a panel
+   beyond the system's path limit (each the only one to name or hide the
+   gauge "only") leaves Kill removing nothing, with a box that names the
+   file; once the file can be read, the scan is complete and Kill takes the
+   unused gauge "spare" and leaves "only". */
+TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
+{
+    enum Cause { EXCLUSION_HELD, PANEL_HELD, PANEL_TOO_DEEP };
+    struct { const char *name; Cause cause; int kind; } cases[] = {
+        { "exclusion list held open", EXCLUSION_HELD, SCAN_GAP_EXCLUSION },
+        { "panel file held open", PANEL_HELD, SCAN_GAP_PANEL },
+        { "panel beyond the path limit", PANEL_TOO_DEEP, SCAN_GAP_PATH },
+    };
+    g_exclusionSet = SetCreate(CompareNames);
+    ASSERT_TRUE(g_exclusionSet != NULL);
+    const std::string list = ProgramFolder() + "\\exclude.lst";
+    const std::string panel = "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=only!x,1\r\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft'"));
+        DeleteFileA(list.c_str());
+        Gauge("only.gau", "only");
+        Gauge("spare.gau", "spare");
+        std::string unreadable;
+        HANDLE hold = INVALID_HANDLE_VALUE;
+        if (c.cause == EXCLUSION_HELD) {
+            ASSERT_TRUE(WriteFileBytes(list, "only\r\n"));
+            unreadable = list;
+        } else if (c.cause == PANEL_HELD) {
+            unreadable = root + "\\aircraft\\c172\\panel\\panel.cfg";
+            ASSERT_TRUE(WriteFileBytes(unreadable, panel));
+        } else {
+            /* folders of 40 characters until the panel's folder passes the
+               limit; made on the Unix side, which knows no such limit */
+            std::string unixFolder = UnixPathOf(root) + "/aircraft";
+            std::string folder = root + "\\aircraft";
+            while (folder.size() + 10 < MAX_PATH) {
+                unixFolder += "/" + std::string(40, 'd');
+                folder += "\\" + std::string(40, 'd');
+            }
+            ASSERT_EQ(0, RunUnix("mkdir -p '" + unixFolder + "' && printf '[Window Titles]\\r\\nWindow00=M\\r\\n"
+                                 "[Window00]\\r\\ngauge00=only!x,1\\r\\n' > '" + unixFolder + "/panel.cfg'"));
+            unreadable = folder;
+        }
+        if (c.cause != PANEL_TOO_DEEP) {
+            hold = CreateFileA(unreadable.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+        }
+
+        RunAuditScan(listView, statusLine);
+        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, WindowText(statusLine));
+        EXPECT_EQ(c.kind, g_scanGap.kind);
+        Shown shown = KillWatched(KILL_MOVE);
+        EXPECT_EQ(1, shown.boxes);
+        EXPECT_NE(std::string::npos, shown.boxText.find(unreadable + "\n")) << shown.boxText;
+        EXPECT_TRUE(InGauges("only.gau"));
+        EXPECT_TRUE(InGauges("spare.gau")) << "nothing is removed";
+
+        if (hold != INVALID_HANDLE_VALUE)
+            CloseHandle(hold);
+        if (c.cause == PANEL_TOO_DEEP) {
+            /* the same panel within reach */
+            ASSERT_TRUE(WriteFileBytes(root + "\\aircraft\\c172\\panel\\panel.cfg", panel));
+            ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft/" + std::string(40, 'd') + "'"));
+        }
+        RunAuditScan(listView, statusLine);
+        EXPECT_EQ("Ready", WindowText(statusLine));
+        shown = KillWatched(KILL_MOVE);
+        EXPECT_EQ(0, shown.boxes) << shown.boxText;
+        EXPECT_TRUE(InGauges("only.gau")) << "used or hidden: it stays";
+        EXPECT_FALSE(InGauges("spare.gau")) << "unused: it goes";
+    }
+    DeleteFileA(list.c_str());
+    SetClear(g_exclusionSet, SetFreeItem);
+    BlockFree(g_exclusionSet);
+    g_exclusionSet = NULL;
+}
+
 /* A gauge that cannot be moved stays where it is, the others move, and one
    box tells how many went, how many did not and why the first did not;
    when the moved folder cannot be made, nothing moves. */
