@@ -7,6 +7,7 @@
 #include "audit/catalogue.h"
 #include "audit/exclusion.h"
 #include "audit_test_window.h"
+#include "common/import_patch.h"
 #include "sim/simulator.h"
 #include "support/paths.h"
 
@@ -73,57 +74,6 @@ std::string Garbage(unsigned seed, size_t size)
         bytes += (char)(random() & 0xFF);
     return bytes;
 }
-
-/* Replaces one import of this program by another function, for as long as
-   the object lives: the product code is linked into the test program, so its
-   calls go through this program's import table. */
-class ImportPatch {
-public:
-    ImportPatch(const char *function, void *replacement) : slot_(nullptr), original_(nullptr)
-    {
-        BYTE *base = (BYTE *)GetModuleHandleA(NULL);
-        IMAGE_NT_HEADERS *headers = (IMAGE_NT_HEADERS *)(base + ((IMAGE_DOS_HEADER *)base)->e_lfanew);
-        IMAGE_DATA_DIRECTORY imports = headers->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (IMAGE_IMPORT_DESCRIPTOR *module = (IMAGE_IMPORT_DESCRIPTOR *)(base + imports.VirtualAddress);
-             module->Name != 0 && slot_ == nullptr; module++) {
-            IMAGE_THUNK_DATA *names = (IMAGE_THUNK_DATA *)(base + (module->OriginalFirstThunk
-                                                                       ? module->OriginalFirstThunk
-                                                                       : module->FirstThunk));
-            IMAGE_THUNK_DATA *slots = (IMAGE_THUNK_DATA *)(base + module->FirstThunk);
-            for (; names->u1.AddressOfData != 0; names++, slots++) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                IMAGE_IMPORT_BY_NAME *byName = (IMAGE_IMPORT_BY_NAME *)(base + names->u1.AddressOfData);
-                if (lstrcmpA((const char *)byName->Name, function) == 0) {
-                    slot_ = (void **)&slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_ != nullptr) {
-            original_ = *slot_;
-            Write(replacement);
-        }
-    }
-    ~ImportPatch()
-    {
-        if (slot_ != nullptr)
-            Write(original_);
-    }
-    bool Patched() const { return slot_ != nullptr; }
-    void *Original() const { return original_; }
-
-private:
-    void Write(void *value)
-    {
-        DWORD old;
-        VirtualProtect(slot_, sizeof(*slot_), PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof(*slot_), old, &old);
-    }
-    void **slot_;
-    void *original_;
-};
 
 typedef HANDLE(WINAPI *FindFirstFileAFunction)(LPCSTR, LPWIN32_FIND_DATAA);
 FindFirstFileAFunction g_realFindFirstFile;

@@ -10,6 +10,7 @@
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
 #include "audit_test_window.h"
+#include "common/import_patch.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -107,6 +108,21 @@ std::string ManyWindowTitles()
 std::string Cockpit(const std::string &name, const std::string &gauge)
 {
     return "[" + name + "]\r\ngauge00=" + gauge + "!x,0,0,10,10\r\n";
+}
+
+typedef HANDLE(WINAPI *FindFirstFileAFunction)(LPCSTR, LPWIN32_FIND_DATAA);
+FindFirstFileAFunction g_realFindFirstFile;
+std::string g_refusedFolder;
+
+/* The search refuses to list one folder, as a folder without the right to
+   list it does on Windows (root under Wine can list everything). */
+HANDLE WINAPI FindFirstFileRefusing(LPCSTR pattern, LPWIN32_FIND_DATAA found)
+{
+    if (std::string(pattern).compare(0, g_refusedFolder.size() + 1, g_refusedFolder + "\\") == 0) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return INVALID_HANDLE_VALUE;
+    }
+    return g_realFindFirstFile(pattern, found);
 }
 
 }  // namespace
@@ -366,6 +382,26 @@ TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
     Walk();
     EXPECT_EQ("needles=1 ", Counts());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+}
+
+/* A folder that cannot be listed leaves what is in it uncounted and the
+   scan incomplete, with its path; the folders beside it are counted. */
+TEST_F(PanelCount, FolderThatCannotBeListedMakesTheScanIncomplete)
+{
+    FillCatalogue({ "needles", "radio" });
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\locked\\panel\\panel.cfg", Window00("gauge00=radio\r\n")));
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\open\\panel.cfg", Window00("gauge00=needles\r\n")));
+    g_refusedFolder = Aircraft() + "\\locked";
+    ResetScanGap();
+    {
+        ImportPatch patch("FindFirstFileA", (void *)FindFirstFileRefusing);
+        ASSERT_TRUE(patch.Patched());
+        g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
+        Walk();
+    }
+    EXPECT_EQ("needles=1 ", Counts());
+    EXPECT_EQ(SCAN_GAP_FOLDER, g_scanGap.kind);
+    EXPECT_EQ(g_refusedFolder, std::string(g_scanGap.path));
 }
 
 /* A panel file that is there but cannot be read leaves its gauges
