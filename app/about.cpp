@@ -3,9 +3,9 @@
 
 #include "app/about.h"
 #include "app/config.h"
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "support/identity.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 /* Runs the About box modally over owner; returns its end code, 1 or 2. */

@@ -3,7 +3,6 @@
 #include <string.h>
 
 #include "app/about.h"
-#include "app/help.h"
 #include "app/main_window.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
@@ -13,10 +12,8 @@
 #include "support/identity.h"
 #include "support/paths.h"
 #include "support/settings.h"
+#include "support/shell.h"
 #include "support/window.h"
-
-HINSTANCE g_instance;
-char g_helpFilePath[1024];
 
 enum { DEFAULT_PANEL_WIDTH = 200, DEFAULT_USE_WIDTH = 100, DEFAULT_MOVE_METHOD = 1 };
 /* Widths beyond this are taken for damage in the settings file. */

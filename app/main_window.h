@@ -6,11 +6,7 @@
 #include <windows.h>
 
 #include "sim/simulator.h"
-
-/* The program's module; every template, icon and image comes from it. */
-extern HINSTANCE g_instance;
-/* Full path of velmora.chm beside the program. */
-extern char g_helpFilePath[1024];
+#include "support/shell.h"
 
 #define SETTINGS_SECTION "Settings"
 #define CHOOSER_CAPTION "Multiple simulators installed"

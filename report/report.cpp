@@ -2,13 +2,13 @@
 
 #include <string.h>
 
-#include "app/main_window.h"
 #include "audit/panel_count.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/profile.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 HIMAGELIST g_reportImages;

@@ -1,10 +1,9 @@
 #include <windows.h>
 
-#include "app/help.h"
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/paths.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 char g_simulatorRoot[1024];
