@@ -1,6 +1,5 @@
 #include <windows.h>
 #include <commctrl.h>
-#include <string.h>
 
 #include "app/about.h"
 #include "app/main_window.h"
@@ -11,6 +10,7 @@
 #include "sim/simulator.h"
 #include "support/identity.h"
 #include "support/paths.h"
+#include "support/running_copy.h"
 #include "support/settings.h"
 #include "support/shell.h"
 #include "support/window.h"
@@ -21,25 +21,6 @@ enum { MAX_COLUMN_WIDTH = 32767 };
 /* What the caption adds to the product name for each simulator. */
 #define TITLE_FS2002 " - FS2002"
 #define TITLE_FS2004 " - FS2004"
-
-/* Called for each top-level window at start-up: a caption holding the product
-   name or the chooser's caption marks a running copy, which is brought to
-   the front. Returns 0 to stop the enumeration once one is found. */
-BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam)
-{
-    InstanceSearch *search = (InstanceSearch *)lParam;
-    char caption[128];
-    caption[0] = '\0';
-    GetWindowTextA(window, caption, sizeof(caption));
-
-    BOOL product = search->productName[0] != '\0' && strstr(caption, search->productName) != NULL;
-    if (product || strstr(caption, CHOOSER_CAPTION) != NULL) {
-        SetForegroundWindow(window);
-        search->found = 1;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 /* Appends " - FS2002" or " - FS2004" to text (room for 9 more characters)
    and makes it the caption of window. */
@@ -105,6 +86,7 @@ static void AddAboutToSystemMenu(HWND window)
 static INT_PTR OnMainInit(HWND window, SimulatorKind kind)
 {
     CreateAuditSets();
+    RecordFrontWindow(window);
     HWND statusLine = GetDlgItem(window, IDC_STATUS);
 
     HICON icon = LoadIconA(g_instance, MAKEINTRESOURCEA(IDI_VELMORA));
@@ -231,18 +213,18 @@ INT_PTR OpenMainWindow(SimulatorKind kind)
     return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDialogProc, (LPARAM)kind);
 }
 
-/* The start-up sequence: identity, the single-instance rule, the help file's
-   path, the simulator choice and the main window. Returns the exit code. */
+/* The start-up sequence: the single-instance rule, the help file's path,
+   the simulator choice and the main window. Returns the exit code: 0 when a
+   copy already runs (its window is brought to the front) or no simulator is
+   chosen, else the main window's end code. The program's mutex is held
+   from here to the end. */
 int RunVelmora(HINSTANCE instance)
 {
-    InitCommonControls();
-
-    ProgramIdentity identity;
-    ReadProgramIdentity(&identity);
-    InstanceSearch search = { identity.productName, 0 };
-    EnumWindows(FindRunningInstance, (LPARAM)&search);
-    if (search.found == 1)
+    if (!ClaimRunningCopy()) {
+        BringRunningCopyToFront();
         return 0;
+    }
+    InitCommonControls();
 
     /* without the program's folder the path stays empty: a bare file name
        would open whatever velmora.chm lies in the current folder */
@@ -253,7 +235,7 @@ int RunVelmora(HINSTANCE instance)
 
     g_instance = instance;
     SimulatorKind kind = ChooseSimulator(NULL);
-    if (kind == SIM_NONE)
-        return 0;
-    return (int)OpenMainWindow(kind);
+    int exitCode = kind == SIM_NONE ? 0 : (int)OpenMainWindow(kind);
+    ReleaseRunningCopy();
+    return exitCode;
 }

@@ -9,15 +9,7 @@
 #include "support/shell.h"
 
 #define SETTINGS_SECTION "Settings"
-#define CHOOSER_CAPTION "Multiple simulators installed"
 
-/* What start-up hands to the window enumeration. */
-struct InstanceSearch {
-    const char *productName;
-    int found;
-};
-
-BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam);
 INT_PTR OpenMainWindow(SimulatorKind kind);
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetMainTitle(HWND window, char *text, SimulatorKind kind);

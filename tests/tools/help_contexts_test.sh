@@ -3,8 +3,7 @@
 # velmora.chm, to a topic that the file holds under a name relative to the
 # file itself (HTML Help finds no topic under a path of the machine that
 # compiled it), and the topic must be a page with a title. Every page of
-# the contents must be inside the file as well, and the title that the help
-# window shows as its caption must not hold the product's name.
+# the contents must be inside the file as well.
 #   help_contexts_test.sh <velmora.chm>
 set -uo pipefail
 chm=$1
@@ -52,19 +51,6 @@ for entry in "${cases[@]}"; do
   echo "ok: case $context ($name) -> $topic \"$title\""
   passed=$((passed + 1))
 done
-# The help window's caption, the file's title, must not hold the product's
-# name: a starting copy would take an open help window for a running copy.
-chmls extract velmora.chm /#SYSTEM system.bin >/dev/null 2>&1
-if [ ! -s system.bin ]; then
-  echo "FAIL: case help window caption: expected a /#SYSTEM entry, got none"
-  failed=$((failed + 1))
-elif grep -aq "Velmora" system.bin; then
-  echo "FAIL: case help window caption: expected no 'Velmora' in the file's title, got '$(strings system.bin | grep Velmora | head -n 1)'"
-  failed=$((failed + 1))
-else
-  passed=$((passed + 1))
-fi
-
 # every page of the contents is inside the file too
 chmls extract velmora.chm /velmora.hhc contents.hhc >/dev/null 2>&1
 pages=$(tr -d '\r' 2>/dev/null < contents.hhc | sed -n 's/.*name="Local" value="\([^"]*\)".*/\1/p' | sort -u)
