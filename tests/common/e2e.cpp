@@ -158,6 +158,30 @@ static void SetHelpRecorderOverride(bool on)
     RegCloseKey(key);
 }
 
+/* The AppDefaults key of velmora.exe, where the Windows version is set. */
+static const char PROGRAM_DEFAULTS_KEY[] = "Software\\Wine\\AppDefaults\\velmora.exe";
+
+bool SetProgramWindowsVersion(const std::string &version)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PROGRAM_DEFAULTS_KEY, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL)
+        != ERROR_SUCCESS)
+        return false;
+    LONG result = RegSetValueExA(key, "Version", 0, REG_SZ, (const BYTE *)version.c_str(),
+                                 (DWORD)version.size() + 1);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+static void ClearProgramWindowsVersion()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PROGRAM_DEFAULTS_KEY, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, "Version");
+    RegCloseKey(key);
+}
+
 std::string NewHelpLog()
 {
     char base[MAX_PATH];
@@ -810,6 +834,7 @@ void CleanUpE2e()
     g_madeFiles.clear();
     SetEnvironmentVariableA("VELMORA_HELP_LOG", NULL);
     SetHelpRecorderOverride(false);
+    ClearProgramWindowsVersion();
     for (HWND window : g_ownWindows)
         DestroyWindow(window);
     g_ownWindows.clear();

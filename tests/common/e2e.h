@@ -87,6 +87,14 @@ std::vector<std::string> ReadHelpLog(const std::string &logPath);
 std::vector<std::string> WaitForHelpLog(const std::string &logPath, size_t lines,
                                         DWORD timeoutMs = E2E_TIMEOUT_MS);
 
+/* ---- the Windows version that velmora.exe is told ---- */
+
+/* Makes Wine report the Windows version named (as winecfg names them:
+   "win7", "win81", "win10") to every velmora.exe started from now on, under
+   AppDefaults of velmora.exe in the registry; undone at the end of the test.
+   Returns false when it cannot be set. */
+bool SetProgramWindowsVersion(const std::string &version);
+
 /* ---- starting and ending the program ---- */
 
 struct RunningProgram {
