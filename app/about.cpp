@@ -246,7 +246,8 @@ static INT_PTR OnAboutCommand(HWND dialog, int command)
     }
 }
 
-/* The About box's dialog procedure. */
+/* The About box's dialog procedure; every help request in the box asks for
+   the About topic. */
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
@@ -255,6 +256,9 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return OnAboutInit(dialog);
     case WM_COMMAND:
         return OnAboutCommand(dialog, LOWORD(wParam));
+    case WM_HELP:
+        ShowHelpContext(dialog, HELP_ABOUT);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -170,18 +170,27 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
     return FALSE;
 }
 
-/* Maps the control of a help request to its help context. */
+/* Maps the control of a help request to its help context: the list, the
+   status line and the command buttons have topics of their own under their
+   ids, the kill options share one; Help, Cancel and anything else (the
+   window itself, the group box and the icon, an item of the system menu,
+   a message box over the window) ask for the main window's topic, so that
+   no request asks the help file for a topic it does not have. */
 static DWORD HelpContextOf(int controlId)
 {
     switch (controlId) {
-    case IDHELP:
-    case IDCANCEL:
-        return HELP_MAIN;
+    case IDC_GAUGE_LIST:
+    case IDC_SCAN:
+    case IDC_KILL:
+    case IDC_REPORT:
+    case IDC_ABOUT:
+    case IDC_STATUS:
+        return (DWORD)controlId;
     case IDC_ERASE:
     case IDC_MOVE:
         return HELP_KILL_OPTIONS;
     }
-    return (DWORD)controlId;
+    return HELP_MAIN;
 }
 
 /* The main window's dialog procedure: initialisation, commands, the About

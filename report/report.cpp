@@ -493,7 +493,8 @@ static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
     return TRUE;
 }
 
-/* The Report's dialog procedure. */
+/* The Report's dialog procedure; every help request in it asks for the
+   Report's topic. */
 INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
@@ -502,6 +503,9 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         return OnReportInit(window);
     case WM_COMMAND:
         return OnReportCommand(window, wParam);
+    case WM_HELP:
+        ShowHelpContext(window, HELP_REPORT);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -509,19 +509,24 @@ bool SendHelpRequest(HWND dialog, int id)
     HWND control = GetDlgItem(dialog, id);
     if (control == NULL)
         return false;
+    SendHelpRequestOn(dialog, control);
+    return true;
+}
+
+void SendHelpRequestOn(HWND dialog, HWND window)
+{
     HELPINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     info.iContextType = HELPINFO_WINDOW;
-    info.iCtrlId = id;
-    info.hItemHandle = control;
-    info.dwContextId = (DWORD_PTR)GetWindowContextHelpId(control);
+    info.iCtrlId = window == dialog ? 0 : GetDlgCtrlID(window);
+    info.hItemHandle = window;
+    info.dwContextId = (DWORD_PTR)GetWindowContextHelpId(window);
     RECT rect;
-    GetWindowRect(control, &rect);
+    GetWindowRect(window, &rect);
     info.MousePos.x = rect.left + 1;
     info.MousePos.y = rect.top + 1;
     SendMessageA(dialog, WM_HELP, 0, (LPARAM)&info);
-    return true;
 }
 
 /* The message that the system makes of F1; not in every SDK's headers. */
@@ -530,7 +535,12 @@ enum { KEY_F1_MESSAGE = 0x004D };
 bool PressF1(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
-    return control != NULL && PostMessageA(control, KEY_F1_MESSAGE, 0, 0) != 0;
+    return control != NULL && PressF1On(control);
+}
+
+bool PressF1On(HWND window)
+{
+    return PostMessageA(window, KEY_F1_MESSAGE, 0, 0) != 0;
 }
 
 /* ---- list views ---- */

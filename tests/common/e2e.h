@@ -171,9 +171,15 @@ HWND FocusedWindow(HWND window);
    copies the record into the target). Returns false when there is no such
    control. */
 bool SendHelpRequest(HWND dialog, int id);
+/* The same for any window of dialog, the dialog itself included (as a
+   click on its client area after the caption's help button). */
+void SendHelpRequestOn(HWND dialog, HWND window);
 /* Posts WM_KEYF1, the message the system makes of F1, to control id: its
    default handling sends WM_HELP up to the dialog. Returns at once. */
 bool PressF1(HWND dialog, int id);
+/* The same for any window, a dialog itself included (F1 with no control
+   in focus). */
+bool PressF1On(HWND window);
 
 /* List views of another process. */
 int ListRowCount(HWND listView);
