@@ -13,6 +13,7 @@
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "common/e2e_removal.h"
+#include "common/self_run.h"
 #include "common/test_util.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
@@ -60,7 +61,7 @@ protected:
         column.pszText = (char *)"Use";
         SendMessageA(listView, LVM_INSERTCOLUMNA, 1, (LPARAM)&column);
 
-        root = MakeTempFolder("kill");
+        root = MakeShortFolder("kill");
         gauges = root + "\\gauges";
         CreateDirectoryA(gauges.c_str(), NULL);
         lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
@@ -294,8 +295,9 @@ TEST_F(Kill, EraseWithNothingRemovableMakesNoShellCall)
 }
 
 /* The status text has 128 bytes: a name that fits is shown whole, a longer
-   one is cut and ends in "...", and the gauge is still removed. */
-TEST_F(Kill, StatusTextsFitTheirBytesWhateverTheName)
+   one is cut and ends in "...", and the gauge is still removed. Run only as
+   a copy of this program on the short drive (below). */
+TEST_F(Kill, DISABLED_StatusTextsFitTheirBytesWhateverTheName)
 {
     struct { int method; int length; const char *prefix; bool cut; } cases[] = {
         { KILL_MOVE, 120, "Moving ", false },
@@ -329,6 +331,19 @@ TEST_F(Kill, StatusTextsFitTheirBytesWhateverTheName)
             EXPECT_TRUE(FileExists(moved + "\\" + name + ".gau"));
         }
     }
+}
+
+/* The moved folder lies beside the program: the names of up to 180
+   characters fit a path there only when the program's folder is short, so
+   the cases run in a copy of this program on the short drive, wherever the
+   build tree lies. */
+TEST(KillFromAShortFolder, StatusTextsFitTheirBytesWhateverTheName)
+{
+    ASSERT_FALSE(ShortDrive().empty()) << "the test prefix has no short drive (tools/wine-prefix maps it)";
+    std::string folder = MakeShortFolder("killcopy");
+    EXPECT_EQ(0, RunSelfCopy(folder, "removal_kill_test.exe", "Kill.DISABLED_StatusTextsFitTheirBytesWhateverTheName"))
+        << "the copy in " << folder << " failed";
+    RemoveTree(folder);
 }
 
 }  // namespace
