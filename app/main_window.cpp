@@ -173,9 +173,9 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
 /* Maps the control of a help request to its help context: the list, the
    status line and the command buttons have topics of their own under their
    ids, the kill options share one; Help, Cancel and anything else (the
-   window itself, the group box and the icon, an item of the system menu,
-   a message box over the window) ask for the main window's topic, so that
-   no request asks the help file for a topic it does not have. */
+   window itself, the group box and the icon, an item of the system menu
+   other than About) ask for the main window's topic, so that no request
+   asks the help file for a topic it does not have. */
 static DWORD HelpContextOf(int controlId)
 {
     switch (controlId) {

@@ -150,6 +150,31 @@ TEST_F(HelpTest, EveryControlOfTheMainWindowTheReportAndTheAboutBox)
     ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "help", &started, "", log_));
     CheckWindow("main", started.mainWindow, true, started.folder);
 
+    // F1 on an item of the open system menu names the item: About has the
+    // About topic, the system's own items the main window's.
+    struct MenuCase {
+        const char *name;
+        int item;
+        int context;
+    } items[] = {
+        { "About", IDC_ABOUT, 1007 },
+        { "Close", SC_CLOSE, 105 },
+        { "Move", SC_MOVE, 105 },
+    };
+    for (const MenuCase &c : items) {
+        size_t before = ReadHelpLog(log_).size();
+        HELPINFO info;
+        ZeroMemory(&info, sizeof(info));
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_MENUITEM;
+        info.iCtrlId = c.item;
+        SendMessageA(started.mainWindow, WM_HELP, 0, (LPARAM)&info);
+        std::vector<std::string> lines = WaitForHelpLog(log_, before + 1);
+        ASSERT_EQ(lines.size(), before + 1) << "menu item " << c.name << ": no help call (or more than one)";
+        EXPECT_EQ(lines.back(), "15 " + std::to_string(c.context) + " " + started.folder + "\\velmora.chm")
+            << "menu item " << c.name;
+    }
+
     struct Box {
         const char *name;
         int button;         // the main window's button that opens it
