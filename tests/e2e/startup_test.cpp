@@ -108,43 +108,50 @@ TEST_F(StartupTest, BothSimulatorsShowTheChooser)
 // another caption is found all the same.
 TEST_F(StartupTest, ASecondStartBringsTheRunningCopyToTheFront)
 {
-    enum Front { MAIN_WINDOW, CHOOSER, ABOUT_BOX };
+    enum Over { NOTHING, ABOUT_BOX, SCAN_CHOOSER };   // a box open over the main window
     struct Case {
         const char *name;
-        bool both;          // both simulators: the first copy waits in its chooser
+        bool atChooser;     // both simulators, the first copy waits in its chooser
         const char *rename; // a caption given to the main window first, or NULL
-        bool about;         // the About box open over the main window
-        Front front;
+        Over over;          // the box that comes to the front instead of the main window
     };
     const Case cases[] = {
-        { "main window", false, NULL, false, MAIN_WINDOW },
-        { "chooser", true, NULL, false, CHOOSER },
-        { "main window under another caption", false, "Gauge list", false, MAIN_WINDOW },
-        { "About box over the main window", false, NULL, true, ABOUT_BOX },
+        { "main window", false, NULL, NOTHING },
+        { "chooser at start-up", true, NULL, NOTHING },
+        { "main window under another caption", false, "Gauge list", NOTHING },
+        { "About box over the main window", false, NULL, ABOUT_BOX },
+        { "chooser of a Scan over the main window", false, NULL, SCAN_CHOOSER },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string root = MakeFixtureSimulator("first", SmallSimulatorFiles());
         ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
-        if (c.both) {
+        if (c.atChooser) {
             ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
         }
         std::string folder = InstallProgram("first");
         RunningProgram first;
         ASSERT_TRUE(StartProgram(folder, &first));
-        HWND window = c.both ? WaitForProcessWindow(first.processId, kChooser) : WaitForMainWindow(first);
+        HWND window = c.atChooser ? WaitForProcessWindow(first.processId, kChooser) : WaitForMainWindow(first);
         ASSERT_NE(window, (HWND)NULL) << "case " << c.name << ": the first copy shows nothing";
         if (c.rename != NULL) {
             SetWindowTextA(window, c.rename);
             ASSERT_EQ(WindowText(window), c.rename) << "case " << c.name;
         }
-        HWND about = NULL;
-        if (c.about) {
+        HWND box = NULL;
+        if (c.over == ABOUT_BOX) {
             PostClick(window, IDC_ABOUT);
-            about = WaitForProcessWindow(first.processId, "About");
-            ASSERT_NE(about, (HWND)NULL) << "case " << c.name << ": no About box";
+            box = WaitForProcessWindow(first.processId, "About");
+        } else if (c.over == SCAN_CHOOSER) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
+            PostClick(window, IDC_SCAN);
+            box = WaitForProcessWindow(first.processId, kChooser);
         }
-        HWND expected = c.front == ABOUT_BOX ? about : window;
+        if (c.over != NOTHING) {
+            ASSERT_NE(box, (HWND)NULL) << "case " << c.name << ": no box over the main window";
+            ASSERT_EQ(GetWindow(box, GW_OWNER), window) << "case " << c.name;
+        }
+        HWND expected = box != NULL ? box : window;
 
         // Another program has the front first.
         HWND other = OpenOwnWindow("Another program");
@@ -161,14 +168,14 @@ TEST_F(StartupTest, ASecondStartBringsTheRunningCopyToTheFront)
         EXPECT_TRUE(IsWindowVisible(window)) << "case " << c.name;
         EXPECT_FALSE(FileExists(SettingsPath(folder))) << "case " << c.name;
 
-        if (about != NULL) {
-            PostClick(about, IDOK);
-            ASSERT_TRUE(WaitForWindowGone(about)) << "case " << c.name;
+        if (box != NULL) {
+            CloseByCloseBox(box);
+            ASSERT_TRUE(WaitForWindowGone(box)) << "case " << c.name;
         }
         CloseByCancel(window);
         // The chooser's Cancel ends the first copy without a main window.
         ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
-        EXPECT_EQ(exitCode, c.both ? 0u : 2u) << "case " << c.name;
+        EXPECT_EQ(exitCode, c.atChooser ? 0u : 2u) << "case " << c.name;
         CleanUpE2e();
     }
 }
