@@ -3,9 +3,9 @@
 
 #include "app/about.h"
 #include "app/config.h"
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "support/identity.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 /* Runs the About box modally over owner; returns its end code, 1 or 2. */
@@ -49,16 +49,32 @@ char ThousandsSeparator(void)
     return SeparatorFromLocaleAnswer(result, buffer);
 }
 
-/* Writes the non-negative number into out (ABOUT_TEXT_SIZE bytes) in decimal
-   with separator between groups of three digits; returns out. A separator
-   of '\0' leaves the digits ungrouped. */
-char *FormatThousandsWith(char *out, int number, char separator)
+/* Writes number in decimal into out; returns the number of digits. Done
+   here because wsprintfA has no 64-bit conversion on every Windows. */
+static int WriteDecimal(char *out, ULONGLONG number)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = (char)('0' + (int)(number % 10));
+        number /= 10;
+    } while (number != 0);
+    for (int i = 0; i < n; i++)
+        out[i] = digits[n - 1 - i];
+    out[n] = '\0';
+    return n;
+}
+
+/* Writes the number into out (ABOUT_TEXT_SIZE bytes) in decimal with
+   separator between groups of three digits; returns out. A separator of
+   '\0' leaves the digits ungrouped. */
+char *FormatThousandsWith(char *out, ULONGLONG number, char separator)
 {
     char separatorText[2];
     separatorText[0] = separator;
     separatorText[1] = '\0';
-    /* at most 10 digits and 3 separators: far within the buffer */
-    int n = wsprintfA(out, "%d", number);
+    /* at most 20 digits and 6 separators: far within the buffer */
+    int n = WriteDecimal(out, number);
     while (n > 3) {
         n -= 3;
         InsertText(separatorText, out, n);
@@ -66,9 +82,9 @@ char *FormatThousandsWith(char *out, int number, char separator)
     return out;
 }
 
-/* Writes the non-negative number into out (ABOUT_TEXT_SIZE bytes) grouped
-   by the system's thousands separator; returns out. */
-char *FormatThousands(char *out, int number)
+/* Writes the number into out (ABOUT_TEXT_SIZE bytes) grouped by the
+   system's thousands separator; returns out. */
+char *FormatThousands(char *out, ULONGLONG number)
 {
     return FormatThousandsWith(out, number, ThousandsSeparator());
 }
@@ -115,17 +131,20 @@ char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version)
 
 /* The memory line for out (ABOUT_TEXT_SIZE bytes): the available physical
    memory in kilobytes, grouped by separator, and the percentage that is
-   free; returns out. A record that GlobalMemoryStatus left unfilled (its
-   length not set, no physical memory) reads as unknown. */
-char *FormatMemoryLine(char *out, const MEMORYSTATUS *status, char separator)
+   free; returns out. The 64-bit query shows machines of more than 4 GB as
+   they are (GlobalMemoryStatus stops at 4 GB, or 2 GB for most programs). A
+   record that the query left unfilled (its length not set, no physical
+   memory) reads as unknown. */
+char *FormatMemoryLine(char *out, const MEMORYSTATUSEX *status, char separator)
 {
-    if (status->dwLength != sizeof(MEMORYSTATUS) || status->dwTotalPhys == 0) {
+    if (status->dwLength != sizeof(MEMORYSTATUSEX) || status->ullTotalPhys == 0) {
         lstrcpynA(out, "Available memory to Windows: unknown", ABOUT_TEXT_SIZE);
         return out;
     }
     char number[ABOUT_TEXT_SIZE];
-    FormatThousandsWith(number, (int)(status->dwAvailPhys >> 10), separator);
-    wsprintfA(out, "Available memory to Windows: %.13s Kb (%d%%)", number,
+    FormatThousandsWith(number, status->ullAvailPhys >> 10, separator);
+    /* 17 digits and 5 separators at most: the line fits its 80 bytes */
+    wsprintfA(out, "Available memory to Windows: %.22s Kb (%d%%)", number,
               100 - (int)status->dwMemoryLoad);
     return out;
 }
@@ -178,10 +197,11 @@ static INT_PTR OnAboutInit(HWND dialog)
     ProgramIdentity identity;
     ReadProgramIdentity(&identity);
 
-    MEMORYSTATUS memory;
+    MEMORYSTATUSEX memory;
     ZeroMemory(&memory, sizeof(memory));
     memory.dwLength = sizeof(memory);
-    GlobalMemoryStatus(&memory);
+    if (!GlobalMemoryStatusEx(&memory))
+        memory.dwLength = 0;
 
     OSVERSIONINFOA version;
     ZeroMemory(&version, sizeof(version));
@@ -226,7 +246,8 @@ static INT_PTR OnAboutCommand(HWND dialog, int command)
     }
 }
 
-/* The About box's dialog procedure. */
+/* The About box's dialog procedure; every help request in the box asks for
+   the About topic. */
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     (void)lParam;
@@ -235,6 +256,9 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return OnAboutInit(dialog);
     case WM_COMMAND:
         return OnAboutCommand(dialog, LOWORD(wParam));
+    case WM_HELP:
+        ShowHelpContext(dialog, HELP_ABOUT);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -14,12 +14,12 @@ INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARA
 char *InsertText(const char *insert, char *text, int position);
 char ThousandsSeparator(void);
 char SeparatorFromLocaleAnswer(int result, const char *buffer);
-char *FormatThousandsWith(char *out, int number, char separator);
-char *FormatThousands(char *out, int number);
+char *FormatThousandsWith(char *out, ULONGLONG number, char separator);
+char *FormatThousands(char *out, ULONGLONG number);
 
 char *FormatVersionLine(char *out, const char *fileVersion);
 char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version);
-char *FormatMemoryLine(char *out, const MEMORYSTATUS *status, char separator);
+char *FormatMemoryLine(char *out, const MEMORYSTATUSEX *status, char separator);
 
 BOOL IsWebAddress(const char *address);
 BOOL OpenMakerPage(HWND dialog, const char *address);

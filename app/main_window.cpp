@@ -1,9 +1,7 @@
 #include <windows.h>
 #include <commctrl.h>
-#include <string.h>
 
 #include "app/about.h"
-#include "app/help.h"
 #include "app/main_window.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
@@ -12,11 +10,10 @@
 #include "sim/simulator.h"
 #include "support/identity.h"
 #include "support/paths.h"
+#include "support/running_copy.h"
 #include "support/settings.h"
+#include "support/shell.h"
 #include "support/window.h"
-
-HINSTANCE g_instance;
-char g_helpFilePath[1024];
 
 enum { DEFAULT_PANEL_WIDTH = 200, DEFAULT_USE_WIDTH = 100, DEFAULT_MOVE_METHOD = 1 };
 /* Widths beyond this are taken for damage in the settings file. */
@@ -24,25 +21,6 @@ enum { MAX_COLUMN_WIDTH = 32767 };
 /* What the caption adds to the product name for each simulator. */
 #define TITLE_FS2002 " - FS2002"
 #define TITLE_FS2004 " - FS2004"
-
-/* Called for each top-level window at start-up: a caption holding the product
-   name or the chooser's caption marks a running copy, which is brought to
-   the front. Returns 0 to stop the enumeration once one is found. */
-BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam)
-{
-    InstanceSearch *search = (InstanceSearch *)lParam;
-    char caption[128];
-    caption[0] = '\0';
-    GetWindowTextA(window, caption, sizeof(caption));
-
-    BOOL product = search->productName[0] != '\0' && strstr(caption, search->productName) != NULL;
-    if (product || strstr(caption, CHOOSER_CAPTION) != NULL) {
-        SetForegroundWindow(window);
-        search->found = 1;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 /* Appends " - FS2002" or " - FS2004" to text (room for 9 more characters)
    and makes it the caption of window. */
@@ -108,6 +86,7 @@ static void AddAboutToSystemMenu(HWND window)
 static INT_PTR OnMainInit(HWND window, SimulatorKind kind)
 {
     CreateAuditSets();
+    RecordFrontWindow(window);
     HWND statusLine = GetDlgItem(window, IDC_STATUS);
 
     HICON icon = LoadIconA(g_instance, MAKEINTRESOURCEA(IDI_VELMORA));
@@ -191,18 +170,27 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
     return FALSE;
 }
 
-/* Maps the control of a help request to its help context. */
+/* Maps the control of a help request to its help context: the list, the
+   status line and the command buttons have topics of their own under their
+   ids, the kill options share one; Help, Cancel and anything else (the
+   window itself, the group box and the icon, an item of the system menu
+   other than About) ask for the main window's topic, so that no request
+   asks the help file for a topic it does not have. */
 static DWORD HelpContextOf(int controlId)
 {
     switch (controlId) {
-    case IDHELP:
-    case IDCANCEL:
-        return HELP_MAIN;
+    case IDC_GAUGE_LIST:
+    case IDC_SCAN:
+    case IDC_KILL:
+    case IDC_REPORT:
+    case IDC_ABOUT:
+    case IDC_STATUS:
+        return (DWORD)controlId;
     case IDC_ERASE:
     case IDC_MOVE:
         return HELP_KILL_OPTIONS;
     }
-    return (DWORD)controlId;
+    return HELP_MAIN;
 }
 
 /* The main window's dialog procedure: initialisation, commands, the About
@@ -234,18 +222,18 @@ INT_PTR OpenMainWindow(SimulatorKind kind)
     return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDialogProc, (LPARAM)kind);
 }
 
-/* The start-up sequence: identity, the single-instance rule, the help file's
-   path, the simulator choice and the main window. Returns the exit code. */
+/* The start-up sequence: the single-instance rule, the help file's path,
+   the simulator choice and the main window. Returns the exit code: 0 when a
+   copy already runs (its window is brought to the front) or no simulator is
+   chosen, else the main window's end code. The program's mutex is held
+   from here to the end. */
 int RunVelmora(HINSTANCE instance)
 {
-    InitCommonControls();
-
-    ProgramIdentity identity;
-    ReadProgramIdentity(&identity);
-    InstanceSearch search = { identity.productName, 0 };
-    EnumWindows(FindRunningInstance, (LPARAM)&search);
-    if (search.found == 1)
+    if (!ClaimRunningCopy()) {
+        BringRunningCopyToFront();
         return 0;
+    }
+    InitCommonControls();
 
     /* without the program's folder the path stays empty: a bare file name
        would open whatever velmora.chm lies in the current folder */
@@ -256,7 +244,7 @@ int RunVelmora(HINSTANCE instance)
 
     g_instance = instance;
     SimulatorKind kind = ChooseSimulator(NULL);
-    if (kind == SIM_NONE)
-        return 0;
-    return (int)OpenMainWindow(kind);
+    int exitCode = kind == SIM_NONE ? 0 : (int)OpenMainWindow(kind);
+    ReleaseRunningCopy();
+    return exitCode;
 }

@@ -6,22 +6,10 @@
 #include <windows.h>
 
 #include "sim/simulator.h"
-
-/* The program's module; every template, icon and image comes from it. */
-extern HINSTANCE g_instance;
-/* Full path of velmora.chm beside the program. */
-extern char g_helpFilePath[1024];
+#include "support/shell.h"
 
 #define SETTINGS_SECTION "Settings"
-#define CHOOSER_CAPTION "Multiple simulators installed"
 
-/* What start-up hands to the window enumeration. */
-struct InstanceSearch {
-    const char *productName;
-    int found;
-};
-
-BOOL CALLBACK FindRunningInstance(HWND window, LPARAM lParam);
 INT_PTR OpenMainWindow(SimulatorKind kind);
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void SetMainTitle(HWND window, char *text, SimulatorKind kind);

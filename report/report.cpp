@@ -2,13 +2,13 @@
 
 #include <string.h>
 
-#include "app/main_window.h"
 #include "audit/panel_count.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/profile.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 HIMAGELIST g_reportImages;
@@ -648,7 +648,8 @@ static INT_PTR OnReportNotify(HWND window, const NMHDR *header)
     return FALSE;
 }
 
-/* The Report's dialog procedure. */
+/* The Report's dialog procedure; every help request in it asks for the
+   Report's topic. */
 INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -658,6 +659,9 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         return OnReportCommand(window, wParam);
     case WM_NOTIFY:
         return OnReportNotify(window, (const NMHDR *)lParam);
+    case WM_HELP:
+        ShowHelpContext(window, HELP_REPORT);
+        return TRUE;
     default:
         return FALSE;
     }

@@ -55,6 +55,9 @@
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
 #define HELP_KILL_OPTIONS       1009
+/* The Report and the About box ask for the topics of the buttons that open them */
+#define HELP_REPORT             IDC_REPORT
+#define HELP_ABOUT              IDC_ABOUT
 
 /* The application manifest */
 #define IDR_MANIFEST            1

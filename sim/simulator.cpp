@@ -1,10 +1,10 @@
 #include <windows.h>
 
-#include "app/help.h"
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/paths.h"
+#include "support/running_copy.h"
+#include "support/shell.h"
 #include "support/window.h"
 
 char g_simulatorRoot[1024];
@@ -139,10 +139,14 @@ static INT_PTR OnChooserCommand(HWND window, WPARAM wParam)
     return FALSE;
 }
 
-/* The chooser's opening: centred, with "Fs 200&2" on. Returns FALSE, so
-   that the dialog manager sets no focus. */
+/* The chooser's opening: centred, with "Fs 200&2" on. At start-up, where it
+   has no owner, it is the window that a second start brings to the front;
+   at Scan the main window stays that window and brings its chooser along.
+   Returns FALSE, so that the dialog manager sets no focus. */
 static INT_PTR OnChooserInit(HWND window)
 {
+    if (GetWindow(window, GW_OWNER) == NULL)
+        RecordFrontWindow(window);
     CenterWindow(window);
     SendDlgItemMessageA(window, IDC_FS2002, BM_SETCHECK, BST_CHECKED, 0);
     return FALSE;

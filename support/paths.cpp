@@ -210,7 +210,9 @@ int IsSubFolderEntry(const WIN32_FIND_DATAA *found)
 
 /* Makes the directory path and every missing parent, top down. Returns 1 when
    it exists afterwards (a name of one or two characters, such as C:, counts
-   as existing), 0 on failure. Paths of more than 259 characters fail. */
+   as existing), 0 on failure. Paths of more than 259 characters fail, and so
+   does a missing folder that is its own parent (C:\x\\ or C:\x/, which still
+   end in a separator after one '\' is stripped): nothing can be made for it. */
 int CreateDirectoryPath(const char *path)
 {
     char self[MAX_PATH];
@@ -230,7 +232,7 @@ int CreateDirectoryPath(const char *path)
        and would take a folder of such a name for its own parent, which is
        then neither made nor reported missing */
     if (strcmp(self, parent) == 0)
-        return 1;
+        return 0;
     if (!CreateDirectoryPath(parent))
         return 0;
     if (!CreateDirectoryA(self, NULL))

@@ -242,6 +242,7 @@ TEST_F(AboutDialog, OpeningShowsIdentityWindowsAndMemory)
     for (const AboutLine &line : ExpectedAboutLines())
         EXPECT_EQ(line.expected, TextOf(GetDlgItem(dialog, line.id))) << "line " << line.name;
     EXPECT_TRUE(IsMemoryLine(TextOf(GetDlgItem(dialog, IDC_ABOUT_MEMORY)), ThousandsSeparator()));
+    EXPECT_TRUE(ShowsTheFreeMemory(TextOf(GetDlgItem(dialog, IDC_ABOUT_MEMORY))));
     DestroyWindow(dialog);
 }
 

@@ -47,7 +47,7 @@ TEST(AboutInsertText, FillsTheBufferExactlyWithoutWritingPastIt)
 TEST(AboutFormatThousands, GroupsByThreesWithTheGivenSeparator)
 {
     struct Case {
-        int number;
+        ULONGLONG number;
         char separator;
         const char *expected;
     } cases[] = {
@@ -58,12 +58,17 @@ TEST(AboutFormatThousands, GroupsByThreesWithTheGivenSeparator)
         {1234567, '.', "1.234.567"}, {1234567, ',', "1,234,567"},
         {100000, ',', "100,000"},
         {2147483647, '.', "2.147.483.647"},
+        /* beyond 32 bits: the kilobytes of machines with terabytes */
+        {2147483648ull, ',', "2,147,483,648"},
+        {4294967296ull, '.', "4.294.967.296"},
+        {1000000000000ull, ',', "1,000,000,000,000"},
+        {18446744073709551615ull, ',', "18,446,744,073,709,551,615"},
     };
     for (const Case &c : cases) {
         char out[ABOUT_TEXT_SIZE];
         char *result = FormatThousandsWith(out, c.number, c.separator);
-        EXPECT_EQ(result, out) << "case " << c.number << " '" << c.separator << "'";
-        EXPECT_STREQ(c.expected, out) << "case " << c.number << " '" << c.separator << "'";
+        EXPECT_EQ(result, out) << "case " << c.expected << " '" << c.separator << "'";
+        EXPECT_STREQ(c.expected, out) << "case " << c.expected << " '" << c.separator << "'";
     }
 }
 
@@ -188,7 +193,7 @@ TEST(AboutMemoryLine, ShowsKilobytesAndTheFreePercentage)
 {
     struct Case {
         const char *name;
-        DWORD availPhys;
+        ULONGLONG availPhys;
         DWORD load;
         char separator;
         const char *expected;
@@ -199,13 +204,19 @@ TEST(AboutMemoryLine, ShowsKilobytesAndTheFreePercentage)
         {"under a thousand kilobytes", 999u * 1024 + 1023, 0, ',', "Available memory to Windows: 999 Kb (100%)"},
         {"exactly a thousand", 1000u * 1024, 20, '.', "Available memory to Windows: 1.000 Kb (80%)"},
         {"the whole 32 bits", 0xFFFFFFFFu, 3, ',', "Available memory to Windows: 4,194,303 Kb (97%)"},
+        {"4 GB", 4096ull << 20, 50, ',', "Available memory to Windows: 4,194,304 Kb (50%)"},
+        {"24 GB", 24ull << 30, 25, '.', "Available memory to Windows: 25.165.824 Kb (75%)"},
+        {"more kilobytes than an int holds", 3ull << 40, 1, ',',
+         "Available memory to Windows: 3,221,225,472 Kb (99%)"},
+        {"the whole 64 bits", 0xFFFFFFFFFFFFFFFFull, 0, ',',
+         "Available memory to Windows: 18,014,398,509,481,983 Kb (100%)"},
     };
     for (const Case &c : cases) {
-        MEMORYSTATUS status;
+        MEMORYSTATUSEX status;
         ZeroMemory(&status, sizeof(status));
         status.dwLength = sizeof(status);
-        status.dwTotalPhys = 0xFFFFFFFFu;
-        status.dwAvailPhys = c.availPhys;
+        status.ullTotalPhys = 0xFFFFFFFFFFFFFFFFull;
+        status.ullAvailPhys = c.availPhys;
         status.dwMemoryLoad = c.load;
         char out[ABOUT_TEXT_SIZE];
         EXPECT_STREQ(c.expected, FormatMemoryLine(out, &status, c.separator)) << "case " << c.name;
@@ -217,18 +228,19 @@ TEST(AboutMemoryLine, UnfilledRecordReadsUnknown)
     struct Case {
         const char *name;
         DWORD length;
-        DWORD totalPhys;
+        ULONGLONG totalPhys;
     } cases[] = {
         {"zero-filled record", 0, 0},
-        {"length set but nothing filled", sizeof(MEMORYSTATUS), 0},
+        {"length set but nothing filled", sizeof(MEMORYSTATUSEX), 0},
         {"length cleared", 0, 512u * 1024 * 1024},
+        {"length of the 32-bit record", sizeof(MEMORYSTATUS), 8ull << 30},
     };
     for (const Case &c : cases) {
-        MEMORYSTATUS status;
+        MEMORYSTATUSEX status;
         ZeroMemory(&status, sizeof(status));
         status.dwLength = c.length;
-        status.dwTotalPhys = c.totalPhys;
-        status.dwAvailPhys = 0x12345678;
+        status.ullTotalPhys = c.totalPhys;
+        status.ullAvailPhys = 0x12345678;
         status.dwMemoryLoad = 77;
         char out[ABOUT_TEXT_SIZE];
         EXPECT_STREQ("Available memory to Windows: unknown", FormatMemoryLine(out, &status, ','))

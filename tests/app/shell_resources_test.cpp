@@ -10,6 +10,7 @@
 #include <commctrl.h>
 
 #include "common/dialog_template.h"
+#include "common/test_util.h"
 #include "res/resource.h"
 
 namespace {
@@ -311,6 +312,80 @@ TEST(ShellResources, ManifestAsksForCommonControls6)
         EXPECT_NE(std::string::npos, c.element.find(c.attribute))
             << c.name << ": " << c.attribute << " not in " << c.element;
     EXPECT_NE(std::string::npos, manifest.find("<description>")) << "the assembly's description";
+}
+
+/* The manifest of the built velmora.exe (VELMORA_EXE), with its comments
+   taken out; empty when it cannot be read. */
+std::string BuiltProgramsManifest()
+{
+    std::string path = WindowsPathOf(EnvironmentValue("VELMORA_EXE"));
+    HMODULE image = LoadLibraryExA(path.c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE);
+    if (image == NULL)
+        return "";
+    std::string manifest;
+    HRSRC found = FindResourceA(image, MAKEINTRESOURCEA(IDR_MANIFEST), (LPCSTR)RT_MANIFEST);
+    if (found != NULL)
+        manifest.assign((const char *)LockResource(LoadResource(image, found)), SizeofResource(image, found));
+    FreeLibrary(image);
+    for (size_t start; (start = manifest.find("<!--")) != std::string::npos;)
+        manifest.erase(start, manifest.find("-->", start) + 3 - start);
+    return manifest;
+}
+
+/* The text from the start tag of element up to its end tag, or "". */
+std::string ElementText(const std::string &manifest, const std::string &element)
+{
+    size_t start = manifest.find("<" + element);
+    size_t end = manifest.find("</" + element + ">", start);
+    if (start == std::string::npos || end == std::string::npos)
+        return "";
+    return manifest.substr(start, end - start);
+}
+
+/* The program asks for no more rights than its user has, so Windows never
+   redirects what it writes beside itself, and names every Windows from
+   Vista to 10 and 11 as one it is made for, so that the version query
+   tells those systems' own versions. */
+TEST(ShellResources, BuiltProgramsManifestNamesItsRightsAndItsWindows)
+{
+    std::string manifest = BuiltProgramsManifest();
+    ASSERT_FALSE(manifest.empty()) << "no manifest in " << EnvironmentValue("VELMORA_EXE");
+
+    std::string trust = ElementText(manifest, "trustInfo");
+    std::string security = ElementText(trust, "security");
+    std::string privileges = ElementText(security, "requestedPrivileges");
+    size_t level = privileges.find("<requestedExecutionLevel");
+    std::string levelElement = level == std::string::npos ? "" : privileges.substr(level, privileges.find("/>", level) - level);
+    struct {
+        const char *name;
+        std::string element;
+        const char *text;
+    } cases[] = {
+        { "trust information", trust, "xmlns=\"urn:schemas-microsoft-com:asm.v3\"" },
+        { "execution level", levelElement, "level=\"asInvoker\"" },
+        { "execution level", levelElement, "uiAccess=\"false\"" },
+        { "compatibility", ElementText(manifest, "compatibility"),
+          "xmlns=\"urn:schemas-microsoft-com:compatibility.v1\"" },
+    };
+    for (const auto &c : cases)
+        EXPECT_NE(std::string::npos, c.element.find(c.text)) << c.name << ": " << c.text << " not in \"" << c.element << "\"";
+
+    /* every supportedOS entry of the application, in order */
+    std::string application = ElementText(ElementText(manifest, "compatibility"), "application");
+    std::vector<std::string> ids;
+    const std::string key = "<supportedOS Id=\"";
+    for (size_t at = application.find(key); at != std::string::npos; at = application.find(key, at + 1)) {
+        size_t start = at + key.size();
+        ids.push_back(application.substr(start, application.find('"', start) - start));
+    }
+    const std::vector<std::string> expected = {
+        "{e2011457-1546-43c5-a5fe-008deee3d3f0}",   /* Windows Vista */
+        "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",   /* Windows 7 */
+        "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",   /* Windows 8 */
+        "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",   /* Windows 8.1 */
+        "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}",   /* Windows 10 and 11 */
+    };
+    EXPECT_EQ(expected, ids) << "supportedOS entries in \"" << application << "\"";
 }
 
 }  // namespace

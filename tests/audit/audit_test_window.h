@@ -112,10 +112,14 @@ inline std::string WindowText(HWND window)
     return text;
 }
 
-/* The Unix folder that holds fixtures: below the build tree when run by
-   ctest, else below /tmp. */
+/* The Unix folder that holds fixtures: the tests' short drive, so that the
+   fixtures' Windows paths are as short wherever the build tree lies; below
+   the build tree when run by ctest without it, else below /tmp. */
 inline std::string FixtureBase()
 {
+    std::string shortDrive = ShortDrive().empty() ? std::string() : UnixPathOf(ShortDrive() + "\\");
+    if (!shortDrive.empty())
+        return shortDrive.back() == '/' ? shortDrive.substr(0, shortDrive.size() - 1) : shortDrive;
     std::string build = EnvironmentValue("VELMORA_BUILD");
     if (build.empty() || build[0] != '/') {
         CreateDirectoryA("Z:\\tmp\\velmora-audit-tests", NULL);
@@ -160,8 +164,8 @@ inline int RunUnix(const std::string &script)
     return atoi(status.c_str());
 }
 
-/* A fresh fixture folder below the build tree, known by both its Unix and
-   its Windows path; removed (whatever its depth) by RemoveFixture. */
+/* A fresh fixture folder in FixtureBase, known by both its Unix and its
+   Windows path; removed (whatever its depth) by RemoveFixture. */
 struct Fixture {
     std::string unixPath;
     std::string windowsPath;

@@ -14,6 +14,7 @@
 #include "audit/removal.h"
 #include "audit_test_window.h"
 #include "common/e2e_removal.h"
+#include "common/self_run.h"
 #include "common/test_util.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
@@ -27,24 +28,6 @@ std::string ProgramFolder()
     GetModuleFileNameA(NULL, path, sizeof(path));
     std::string folder = path;
     return folder.substr(0, folder.find_last_of('\\'));
-}
-
-/* The Unix path Wine gives a Windows path, or empty. */
-std::string UnixPathOf(const std::string &windowsPath)
-{
-    typedef char *(CDECL *UnixFileName)(const WCHAR *);
-    UnixFileName convert = (UnixFileName)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"),
-                                                                "wine_get_unix_file_name");
-    WCHAR wide[MAX_PATH * 2];
-    if (convert == NULL
-        || MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2) == 0)
-        return std::string();
-    char *unixPath = convert(wide);
-    if (unixPath == NULL)
-        return std::string();
-    std::string result = unixPath;
-    HeapFree(GetProcessHeap(), 0, unixPath);
-    return result;
 }
 
 bool IsFolder(const std::string &path)
@@ -65,7 +48,7 @@ protected:
         ASSERT_TRUE(window.parent != NULL && listView != NULL && statusLine != NULL);
         SetWindowTextA(statusLine, "before");
 
-        root = MakeTempFolder("kill");
+        root = MakeShortFolder("kill");
         gauges = root + "\\gauges";
         CreateDirectoryA(gauges.c_str(), NULL);
         lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
@@ -615,8 +598,9 @@ TEST_F(Kill, AMoveThatFailsLeavesTheGaugeAndTheBoxSaysSo)
 }
 
 /* The status text has 128 bytes: a name that fits is shown whole, a longer
-   one is cut and ends in "...", and the gauge is still removed. */
-TEST_F(Kill, StatusTextsFitTheirBytesWhateverTheName)
+   one is cut and ends in "...", and the gauge is still removed. Run only as
+   a copy of this program on the short drive (below). */
+TEST_F(Kill, DISABLED_StatusTextsFitTheirBytesWhateverTheName)
 {
     struct { int method; int length; const char *prefix; bool cut; } cases[] = {
         { KILL_MOVE, 120, "Moving ", false },
@@ -650,6 +634,19 @@ TEST_F(Kill, StatusTextsFitTheirBytesWhateverTheName)
             EXPECT_TRUE(FileExists(moved + "\\" + name + ".gau"));
         }
     }
+}
+
+/* The moved folder lies beside the program: the names of up to 180
+   characters fit a path there only when the program's folder is short, so
+   the cases run in a copy of this program on the short drive, wherever the
+   build tree lies. */
+TEST(KillFromAShortFolder, StatusTextsFitTheirBytesWhateverTheName)
+{
+    ASSERT_FALSE(ShortDrive().empty()) << "the test prefix has no short drive (tools/wine-prefix maps it)";
+    std::string folder = MakeShortFolder("killcopy");
+    EXPECT_EQ(0, RunSelfCopy(folder, "removal_kill_test.exe", "Kill.DISABLED_StatusTextsFitTheirBytesWhateverTheName"))
+        << "the copy in " << folder << " failed";
+    RemoveTree(folder);
 }
 
 }  // namespace

@@ -158,6 +158,30 @@ static void SetHelpRecorderOverride(bool on)
     RegCloseKey(key);
 }
 
+/* The AppDefaults key of velmora.exe, where the Windows version is set. */
+static const char PROGRAM_DEFAULTS_KEY[] = "Software\\Wine\\AppDefaults\\velmora.exe";
+
+bool SetProgramWindowsVersion(const std::string &version)
+{
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, PROGRAM_DEFAULTS_KEY, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL)
+        != ERROR_SUCCESS)
+        return false;
+    LONG result = RegSetValueExA(key, "Version", 0, REG_SZ, (const BYTE *)version.c_str(),
+                                 (DWORD)version.size() + 1);
+    RegCloseKey(key);
+    return result == ERROR_SUCCESS;
+}
+
+static void ClearProgramWindowsVersion()
+{
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, PROGRAM_DEFAULTS_KEY, 0, KEY_WRITE, &key) != ERROR_SUCCESS)
+        return;
+    RegDeleteValueA(key, "Version");
+    RegCloseKey(key);
+}
+
 std::string NewHelpLog()
 {
     char base[MAX_PATH];
@@ -485,19 +509,24 @@ bool SendHelpRequest(HWND dialog, int id)
     HWND control = GetDlgItem(dialog, id);
     if (control == NULL)
         return false;
+    SendHelpRequestOn(dialog, control);
+    return true;
+}
+
+void SendHelpRequestOn(HWND dialog, HWND window)
+{
     HELPINFO info;
     ZeroMemory(&info, sizeof(info));
     info.cbSize = sizeof(info);
     info.iContextType = HELPINFO_WINDOW;
-    info.iCtrlId = id;
-    info.hItemHandle = control;
-    info.dwContextId = (DWORD_PTR)GetWindowContextHelpId(control);
+    info.iCtrlId = window == dialog ? 0 : GetDlgCtrlID(window);
+    info.hItemHandle = window;
+    info.dwContextId = (DWORD_PTR)GetWindowContextHelpId(window);
     RECT rect;
-    GetWindowRect(control, &rect);
+    GetWindowRect(window, &rect);
     info.MousePos.x = rect.left + 1;
     info.MousePos.y = rect.top + 1;
     SendMessageA(dialog, WM_HELP, 0, (LPARAM)&info);
-    return true;
 }
 
 /* The message that the system makes of F1; not in every SDK's headers. */
@@ -506,7 +535,12 @@ enum { KEY_F1_MESSAGE = 0x004D };
 bool PressF1(HWND dialog, int id)
 {
     HWND control = GetDlgItem(dialog, id);
-    return control != NULL && PostMessageA(control, KEY_F1_MESSAGE, 0, 0) != 0;
+    return control != NULL && PressF1On(control);
+}
+
+bool PressF1On(HWND window)
+{
+    return PostMessageA(window, KEY_F1_MESSAGE, 0, 0) != 0;
 }
 
 /* ---- list views ---- */
@@ -810,6 +844,7 @@ void CleanUpE2e()
     g_madeFiles.clear();
     SetEnvironmentVariableA("VELMORA_HELP_LOG", NULL);
     SetHelpRecorderOverride(false);
+    ClearProgramWindowsVersion();
     for (HWND window : g_ownWindows)
         DestroyWindow(window);
     g_ownWindows.clear();

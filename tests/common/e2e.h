@@ -87,6 +87,14 @@ std::vector<std::string> ReadHelpLog(const std::string &logPath);
 std::vector<std::string> WaitForHelpLog(const std::string &logPath, size_t lines,
                                         DWORD timeoutMs = E2E_TIMEOUT_MS);
 
+/* ---- the Windows version that velmora.exe is told ---- */
+
+/* Makes Wine report the Windows version named (as winecfg names them:
+   "win7", "win81", "win10") to every velmora.exe started from now on, under
+   AppDefaults of velmora.exe in the registry; undone at the end of the test.
+   Returns false when it cannot be set. */
+bool SetProgramWindowsVersion(const std::string &version);
+
 /* ---- starting and ending the program ---- */
 
 struct RunningProgram {
@@ -163,9 +171,15 @@ HWND FocusedWindow(HWND window);
    copies the record into the target). Returns false when there is no such
    control. */
 bool SendHelpRequest(HWND dialog, int id);
+/* The same for any window of dialog, the dialog itself included (as a
+   click on its client area after the caption's help button). */
+void SendHelpRequestOn(HWND dialog, HWND window);
 /* Posts WM_KEYF1, the message the system makes of F1, to control id: its
    default handling sends WM_HELP up to the dialog. Returns at once. */
 bool PressF1(HWND dialog, int id);
+/* The same for any window, a dialog itself included (F1 with no control
+   in focus). */
+bool PressF1On(HWND window);
 
 /* List views of another process. */
 int ListRowCount(HWND listView);

@@ -56,6 +56,29 @@ static bool IsGroupedNumber(const std::string &number, char separator)
     return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult ShowsTheFreeMemory(const std::string &text)
+{
+    const std::string head = "Available memory to Windows: ";
+    size_t kb = text.find(" Kb (");
+    if (text.compare(0, head.size(), head) != 0 || kb == std::string::npos)
+        return ::testing::AssertionFailure() << "not a memory line: \"" << text << "\"";
+    unsigned long long shown = 0;
+    for (size_t i = head.size(); i < kb; i++) {
+        if (text[i] >= '0' && text[i] <= '9')
+            shown = shown * 10 + (unsigned long long)(text[i] - '0');
+    }
+    MEMORYSTATUSEX status;
+    ZeroMemory(&status, sizeof(status));
+    status.dwLength = sizeof(status);
+    if (!GlobalMemoryStatusEx(&status))
+        return ::testing::AssertionFailure() << "the memory query fails here";
+    unsigned long long free = status.ullAvailPhys >> 10;
+    if (shown < free / 2 || shown > free * 2)
+        return ::testing::AssertionFailure() << "shows " << shown << " Kb free, the system says " << free
+                                             << " Kb: \"" << text << "\"";
+    return ::testing::AssertionSuccess();
+}
+
 std::string ExpectedWindowsLine()
 {
     OSVERSIONINFOA version;

@@ -23,5 +23,10 @@ std::vector<AboutLine> ExpectedAboutLines();
 /* Whether text is "Available memory to Windows: N Kb (P%)" with N grouped in
    threes by separator and P from 0 to 100. */
 ::testing::AssertionResult IsMemoryLine(const std::string &text, char separator);
+/* Whether the kilobytes of a memory line are this machine's free physical
+   memory as the 64-bit query gives it now, within a factor of two either
+   way (other programs come and go meanwhile): a line that stops at 2 or
+   4 GB on a machine with more free memory is not. */
+::testing::AssertionResult ShowsTheFreeMemory(const std::string &text);
 
 #endif

@@ -11,17 +11,38 @@ std::string EnvironmentValue(const char *name)
     return std::string(buffer, got);
 }
 
-std::string MakeTempFolder(const std::string &tag)
+/* A fresh, empty folder velmora-<tag>-<process>-<n> in base (ending in '\'). */
+static std::string MakeFolderIn(const std::string &base, const std::string &tag)
 {
-    char base[MAX_PATH];
-    GetTempPathA(sizeof(base), base);
     static int serial = 0;
     char name[MAX_PATH * 2];
-    snprintf(name, sizeof(name), "%svelmora-%s-%lu-%d", base, tag.c_str(),
+    snprintf(name, sizeof(name), "%svelmora-%s-%lu-%d", base.c_str(), tag.c_str(),
              GetCurrentProcessId(), ++serial);
     RemoveTree(name);
     CreateDirectoryA(name, NULL);
     return name;
+}
+
+std::string MakeTempFolder(const std::string &tag)
+{
+    char base[MAX_PATH];
+    GetTempPathA(sizeof(base), base);
+    return MakeFolderIn(base, tag);
+}
+
+/* The drive that tools/wine-prefix maps for the tests. */
+static const char SHORT_DRIVE[] = "V:";
+
+std::string ShortDrive()
+{
+    DWORD attributes = GetFileAttributesA((std::string(SHORT_DRIVE) + "\\").c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? SHORT_DRIVE : "";
+}
+
+std::string MakeShortFolder(const std::string &tag)
+{
+    std::string drive = ShortDrive();
+    return drive.empty() ? MakeTempFolder(tag) : MakeFolderIn(drive + "\\", tag);
 }
 
 void RemoveTree(const std::string &path)
@@ -87,11 +108,49 @@ bool FileExists(const std::string &path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string UnixPathOf(const std::string &windowsPath)
+{
+    typedef char *(CDECL * UnixNameFunction)(LPCWSTR);
+    UnixNameFunction unixName =
+        (UnixNameFunction)(void *)GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name");
+    WCHAR wide[MAX_PATH * 4];
+    if (unixName == NULL
+        || MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, sizeof(wide) / sizeof(wide[0])) == 0)
+        return std::string();
+    char *name = unixName(wide);
+    if (name == NULL)
+        return std::string();
+    std::string path = name;
+    HeapFree(GetProcessHeap(), 0, name);
+    return path;
+}
+
+/* The Unix folder of the short drive without a final '/', or empty. */
+static const std::string &ShortDriveFolder()
+{
+    static std::string folder;
+    static bool known = false;
+    if (!known) {
+        known = true;
+        if (!ShortDrive().empty())
+            folder = UnixPathOf(ShortDrive() + "\\");
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+    }
+    return folder;
+}
+
 std::string WindowsPathOf(const std::string &unixPath)
 {
     if (unixPath.empty() || unixPath[0] != '/')
         return unixPath;
-    std::string path = "Z:" + unixPath;
+    const std::string &shortFolder = ShortDriveFolder();
+    std::string path;
+    if (!shortFolder.empty() && unixPath.compare(0, shortFolder.size(), shortFolder) == 0
+        && (unixPath.size() == shortFolder.size() || unixPath[shortFolder.size()] == '/'))
+        path = ShortDrive() + (unixPath.size() == shortFolder.size() ? "/" : unixPath.substr(shortFolder.size()));
+    else
+        path = "Z:" + unixPath;
     for (char &c : path)
         if (c == '/')
             c = '\\';

@@ -1,14 +1,69 @@
-// Context help of the real velmora.exe: every request reaches HtmlHelpA of
-// the system folder's hhctrl.ocx (here the recording one) with
-// HH_HELP_CONTEXT, the right context and velmora.chm beside the program.
+// Context help of the real velmora.exe: every help request, on every control
+// of every window, reaches HtmlHelpA of the system folder's hhctrl.ocx (here
+// the recording one) with HH_HELP_CONTEXT, velmora.chm beside the program and
+// the context of the control's row in tests/common/help_requests.txt, whose
+// topics tools_help_contexts_test finds in the compiled file.
 #include "common/e2e.h"
 
 #include <htmlhelp.h>
+
+#include <set>
+#include <sstream>
 
 #include "common/test_util.h"
 #include "res/resource.h"
 
 namespace {
+
+/* One row of the table: a control of a window and the context it asks for. */
+struct HelpRow {
+    std::string window;
+    int control;
+    int context;
+    std::string topic;
+    std::string name;
+};
+
+std::vector<HelpRow> ReadHelpTable()
+{
+    std::vector<HelpRow> rows;
+    std::istringstream text(
+        ReadFileBytes(WindowsPathOf(EnvironmentValue("VELMORA_SOURCE") + "/tests/common/help_requests.txt")));
+    std::string line;
+    while (std::getline(text, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::istringstream fields(line);
+        HelpRow row;
+        if (fields >> row.window >> row.control >> row.context >> row.topic) {
+            std::getline(fields >> std::ws, row.name);
+            rows.push_back(row);
+        }
+    }
+    return rows;
+}
+
+/* The id by which a help request names window: 0 for the dialog itself, -1
+   for controls the code never addresses (16 bits in a DIALOG template). */
+int RequestId(HWND dialog, HWND window)
+{
+    if (window == dialog)
+        return 0;
+    int id = GetDlgCtrlID(window);
+    return id == 0xFFFF ? -1 : id;
+}
+
+std::string Describe(HWND dialog, HWND window)
+{
+    if (window == dialog)
+        return "the window itself";
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof(className));
+    return std::string(className) + " \"" + WindowText(window) + "\" id " + std::to_string(RequestId(dialog, window));
+}
+
+enum Way { F1_KEY, CAPTION_HELP_BUTTON, HELP_BUTTON_CLICK };
+const char *const kWayNames[] = { "F1", "caption's help button", "click" };
 
 class HelpTest : public E2eTest {
 protected:
@@ -16,60 +71,127 @@ protected:
     {
         E2eTest::SetUp();
         ASSERT_TRUE(InstallHelpRecorder()) << "the recording hhctrl.ocx is missing";
+        table_ = ReadHelpTable();
+        ASSERT_FALSE(table_.empty()) << "no rows in tests/common/help_requests.txt";
+        log_ = NewHelpLog();
     }
+
+    /* Asks for help on the dialog itself and each of its controls in every
+       way the window offers (the caption's help button only where it has
+       one), and checks that each request logs one call for the context of
+       the control's row. Then every row of the window must have been met. */
+    void CheckWindow(const std::string &name, HWND dialog, bool captionHelp, const std::string &folder)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_NE(dialog, (HWND)NULL) << name << " is not open";
+        std::vector<HWND> targets = { dialog };
+        for (HWND child = GetWindow(dialog, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT))
+            targets.push_back(child);
+        std::set<int> met;
+        for (HWND target : targets) {
+            int id = RequestId(dialog, target);
+            const HelpRow *row = Row(name, id);
+            if (row == NULL) {
+                ADD_FAILURE() << name << ": " << Describe(dialog, target) << " has no row in the table";
+                continue;
+            }
+            met.insert(id);
+            std::vector<Way> ways = { F1_KEY };
+            if (captionHelp)
+                ways.push_back(CAPTION_HELP_BUTTON);
+            if (id == IDHELP)
+                ways.push_back(HELP_BUTTON_CLICK);
+            for (Way way : ways)
+                Expect(*row, way, dialog, target, folder);
+        }
+        for (const HelpRow &row : table_) {
+            EXPECT_TRUE(row.window != name || met.count(row.control) == 1)
+                << name << ": the table's row for control " << row.control << " (" << row.name
+                << ") matches no control of the window";
+        }
+    }
+
+private:
+    const HelpRow *Row(const std::string &window, int control) const
+    {
+        for (const HelpRow &row : table_)
+            if (row.window == window && row.control == control)
+                return &row;
+        return NULL;
+    }
+
+    void Expect(const HelpRow &row, Way way, HWND dialog, HWND target, const std::string &folder)
+    {
+        std::string what = row.window + ", " + kWayNames[way] + " on " + Describe(dialog, target);
+        size_t before = ReadHelpLog(log_).size();
+        if (way == F1_KEY)
+            ASSERT_TRUE(PressF1On(target)) << what;
+        else if (way == CAPTION_HELP_BUTTON)
+            SendHelpRequestOn(dialog, target);
+        else
+            ASSERT_TRUE(Click(dialog, row.control)) << what;
+        std::vector<std::string> lines = WaitForHelpLog(log_, before + 1);
+        ASSERT_EQ(lines.size(), before + 1) << what << ": no help call (or more than one)";
+        std::string expected = std::to_string(HH_HELP_CONTEXT) + " " + std::to_string(row.context) + " " +
+                               folder + "\\velmora.chm";
+        EXPECT_EQ(lines.back(), expected) << what << " (" << row.name << ", topic " << row.topic << ")";
+    }
+
+    std::vector<HelpRow> table_;
+
+protected:
+    std::string log_;
 };
 
-enum Way { HELP_BUTTON, F1_KEY, HELP_REQUEST };
-
-struct HelpCase {
-    const char *name;
-    Way way;
-    int control;
-    int context;
-};
-
-// Asks for help the given way and checks the one new line of the log.
-void ExpectHelp(const HelpCase &c, HWND dialog, const std::string &log, const std::string &folder)
+// The main window, and the Report and the About box opened over it.
+TEST_F(HelpTest, EveryControlOfTheMainWindowTheReportAndTheAboutBox)
 {
-    size_t before = ReadHelpLog(log).size();
-    if (c.way == HELP_BUTTON)
-        ASSERT_TRUE(Click(dialog, c.control)) << "case " << c.name;
-    else if (c.way == F1_KEY)
-        ASSERT_TRUE(PressF1(dialog, c.control)) << "case " << c.name;
-    else
-        ASSERT_TRUE(SendHelpRequest(dialog, c.control)) << "case " << c.name;
-    std::vector<std::string> lines = WaitForHelpLog(log, before + 1);
-    ASSERT_EQ(lines.size(), before + 1) << "case " << c.name << ": no help call (or more than one)";
-    std::string expected = std::to_string(HH_HELP_CONTEXT) + " " + std::to_string(c.context) + " " +
-                           folder + "\\velmora.chm";
-    EXPECT_EQ(lines.back(), expected) << "case " << c.name;
-}
-
-TEST_F(HelpTest, MainWindowContexts)
-{
-    const HelpCase cases[] = {
-        { "Help button", HELP_BUTTON, IDHELP, 105 },
-        { "F1 on Help", F1_KEY, IDHELP, 105 },
-        { "F1 on Cancel", F1_KEY, IDCANCEL, 105 },
-        { "F1 on Erase files", F1_KEY, IDC_ERASE, 1009 },
-        { "F1 on Move", F1_KEY, IDC_MOVE, 1009 },
-        { "F1 on Kill", F1_KEY, IDC_KILL, 1005 },
-        { "F1 on Scan", F1_KEY, IDC_SCAN, 1004 },
-        { "F1 on Report", F1_KEY, IDC_REPORT, 1006 },
-        { "F1 on About", F1_KEY, IDC_ABOUT, 1007 },
-        { "F1 on the list", F1_KEY, IDC_GAUGE_LIST, 1003 },
-        { "F1 on the status line", F1_KEY, IDC_STATUS, 1013 },
-        { "caption's help button, then the list", HELP_REQUEST, IDC_GAUGE_LIST, 1003 },
-        { "caption's help button, then Move", HELP_REQUEST, IDC_MOVE, 1009 },
-        { "caption's help button, then Cancel", HELP_REQUEST, IDCANCEL, 105 },
-    };
-    std::string log = NewHelpLog();
     StartedProgram started;
-    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "help", &started, "", log));
-    for (const HelpCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectHelp(c, started.mainWindow, log, started.folder);
+    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "help", &started, "", log_));
+    CheckWindow("main", started.mainWindow, true, started.folder);
+
+    // F1 on an item of the open system menu names the item: About has the
+    // About topic, the system's own items the main window's.
+    struct MenuCase {
+        const char *name;
+        int item;
+        int context;
+    } items[] = {
+        { "About", IDC_ABOUT, 1007 },
+        { "Close", SC_CLOSE, 105 },
+        { "Move", SC_MOVE, 105 },
+    };
+    for (const MenuCase &c : items) {
+        size_t before = ReadHelpLog(log_).size();
+        HELPINFO info;
+        ZeroMemory(&info, sizeof(info));
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_MENUITEM;
+        info.iCtrlId = c.item;
+        SendMessageA(started.mainWindow, WM_HELP, 0, (LPARAM)&info);
+        std::vector<std::string> lines = WaitForHelpLog(log_, before + 1);
+        ASSERT_EQ(lines.size(), before + 1) << "menu item " << c.name << ": no help call (or more than one)";
+        EXPECT_EQ(lines.back(), "15 " + std::to_string(c.context) + " " + started.folder + "\\velmora.chm")
+            << "menu item " << c.name;
     }
+
+    struct Box {
+        const char *name;
+        int button;         // the main window's button that opens it
+        const char *caption;
+    } boxes[] = {
+        { "report", IDC_REPORT, "Report" },
+        { "about", IDC_ABOUT, "About" },
+    };
+    for (const Box &box : boxes) {
+        ASSERT_TRUE(PostClick(started.mainWindow, box.button));
+        HWND window = WaitForProcessWindow(started.program.processId, box.caption);
+        CheckWindow(box.name, window, false, started.folder);
+        EXPECT_TRUE(IsWindowVisible(window)) << "help ended the " << box.name;
+        PostClick(window, IDOK);
+        EXPECT_TRUE(WaitForWindowGone(window)) << box.name;
+    }
+
     // Help changes nothing else.
     EXPECT_EQ(WindowText(started.mainWindow), "Velmora - FS2004");
     EXPECT_EQ(ListRows(GetDlgItem(started.mainWindow, IDC_GAUGE_LIST)), SmallSimulatorRows());
@@ -78,27 +200,16 @@ TEST_F(HelpTest, MainWindowContexts)
     EXPECT_EQ(exitCode, 2u);
 }
 
-TEST_F(HelpTest, ChooserContexts)
+TEST_F(HelpTest, EveryControlOfTheChooser)
 {
-    const HelpCase cases[] = {
-        { "chooser's Help button", HELP_BUTTON, IDHELP, 101 },
-        { "F1 on FS2004", F1_KEY, IDC_FS2004, 101 },
-        { "F1 on OK", F1_KEY, IDOK, 101 },
-        { "caption's help button, then FS2002", HELP_REQUEST, IDC_FS2002, 101 },
-    };
     std::string root = MakeFixtureSimulator("helpchooser", SmallSimulatorFiles());
     ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
     ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
     std::string folder = InstallProgram("helpchooser");
-    std::string log = NewHelpLog();
     RunningProgram program;
-    ASSERT_TRUE(StartProgram(folder, &program, log));
+    ASSERT_TRUE(StartProgram(folder, &program, log_));
     HWND chooser = WaitForProcessWindow(program.processId, "Multiple simulators installed");
-    ASSERT_NE(chooser, (HWND)NULL);
-    for (const HelpCase &c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectHelp(c, chooser, log, folder);
-    }
+    CheckWindow("chooser", chooser, true, folder);
     EXPECT_TRUE(IsWindowVisible(chooser)) << "help ended the chooser";
     CloseByCancel(chooser);
     DWORD exitCode = 99;

@@ -86,39 +86,3 @@ TEST_F(MainWindowInProcessTest, SetMainTitleNamesOnlyTheTwoSimulators)
 }
 
 }  // namespace
-
-namespace {
-
-// The running-copy search reads at most 127 characters of a caption and
-// looks in them, case-sensitively, for the product name or the chooser's
-// caption; an empty product name never matches.
-TEST(FindRunningInstanceCaption, LooksAtTheFirst127Characters)
-{
-    struct Case {
-        const char *name;
-        const char *productName;
-        std::string caption;
-        int found;
-    };
-    const Case cases[] = {
-        { "the name alone", "Velmora", "Velmora", 1 },
-        { "the name ending at character 127", "Velmora", std::string(120, 'x') + "Velmora", 1 },
-        { "the name ending at character 128", "Velmora", std::string(121, 'x') + "Velmora", 0 },
-        { "the chooser's caption", "Velmora", "old Multiple simulators installed", 1 },
-        { "the chooser's caption past the cut", "Velmora", std::string(100, 'x') + "Multiple simulators installed", 0 },
-        { "other case", "Velmora", "VELMORA", 0 },
-        { "empty product name", "", "Some editor", 0 },
-    };
-    for (const Case &c : cases) {
-        HWND window = CreateWindowExA(0, "STATIC", c.caption.c_str(), WS_POPUP, 0, 0, 10, 10, NULL, NULL,
-                                      GetModuleHandleA(NULL), NULL);
-        ASSERT_NE(window, (HWND)NULL) << "case " << c.name;
-        InstanceSearch search = { c.productName, 0 };
-        BOOL goOn = FindRunningInstance(window, (LPARAM)&search);
-        DestroyWindow(window);
-        EXPECT_EQ(search.found, c.found) << "case " << c.name;
-        EXPECT_EQ(goOn, c.found ? FALSE : TRUE) << "case " << c.name;
-    }
-}
-
-}  // namespace

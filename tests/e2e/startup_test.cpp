@@ -1,5 +1,6 @@
 // Start-up of the real velmora.exe: no simulator, both simulators (the
-// chooser), and the single-instance rule with a copy already running.
+// chooser), and the single-instance rule: one copy at a time, whatever
+// other programs' windows are called.
 #include "common/e2e.h"
 #include "common/test_util.h"
 #include "res/resource.h"
@@ -100,27 +101,57 @@ TEST_F(StartupTest, BothSimulatorsShowTheChooser)
     }
 }
 
-// A second start while a copy shows its main window, or its chooser, ends
-// with 0 at once and brings that window to the front.
+// A second start while a copy runs ends with 0 at once and brings the
+// copy's window to the front: the main window, the chooser while it is
+// open, the box open over the main window. The copy is known by its mutex
+// and its window by what it recorded, not by captions: a main window with
+// another caption is found all the same.
 TEST_F(StartupTest, ASecondStartBringsTheRunningCopyToTheFront)
 {
+    enum Over { NOTHING, ABOUT_BOX, SCAN_CHOOSER };   // a box open over the main window
     struct Case {
         const char *name;
-        bool both;      // both simulators: the first copy waits in its chooser
+        bool atChooser;     // both simulators, the first copy waits in its chooser
+        const char *rename; // a caption given to the main window first, or NULL
+        Over over;          // the box that comes to the front instead of the main window
     };
-    const Case cases[] = { { "main window", false }, { "chooser", true } };
+    const Case cases[] = {
+        { "main window", false, NULL, NOTHING },
+        { "chooser at start-up", true, NULL, NOTHING },
+        { "main window under another caption", false, "Gauge list", NOTHING },
+        { "About box over the main window", false, NULL, ABOUT_BOX },
+        { "chooser of a Scan over the main window", false, NULL, SCAN_CHOOSER },
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         std::string root = MakeFixtureSimulator("first", SmallSimulatorFiles());
         ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
-        if (c.both) {
+        if (c.atChooser) {
             ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
         }
         std::string folder = InstallProgram("first");
         RunningProgram first;
         ASSERT_TRUE(StartProgram(folder, &first));
-        HWND window = c.both ? WaitForProcessWindow(first.processId, kChooser) : WaitForMainWindow(first);
+        HWND window = c.atChooser ? WaitForProcessWindow(first.processId, kChooser) : WaitForMainWindow(first);
         ASSERT_NE(window, (HWND)NULL) << "case " << c.name << ": the first copy shows nothing";
+        if (c.rename != NULL) {
+            SetWindowTextA(window, c.rename);
+            ASSERT_EQ(WindowText(window), c.rename) << "case " << c.name;
+        }
+        HWND box = NULL;
+        if (c.over == ABOUT_BOX) {
+            PostClick(window, IDC_ABOUT);
+            box = WaitForProcessWindow(first.processId, "About");
+        } else if (c.over == SCAN_CHOOSER) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
+            PostClick(window, IDC_SCAN);
+            box = WaitForProcessWindow(first.processId, kChooser);
+        }
+        if (c.over != NOTHING) {
+            ASSERT_NE(box, (HWND)NULL) << "case " << c.name << ": no box over the main window";
+            ASSERT_EQ(GetWindow(box, GW_OWNER), window) << "case " << c.name;
+        }
+        HWND expected = box != NULL ? box : window;
 
         // Another program has the front first.
         HWND other = OpenOwnWindow("Another program");
@@ -133,64 +164,87 @@ TEST_F(StartupTest, ASecondStartBringsTheRunningCopyToTheFront)
         DWORD exitCode = 99;
         ASSERT_TRUE(WaitForExit(second, &exitCode)) << "case " << c.name << ": the second copy runs on";
         EXPECT_EQ(exitCode, 0u) << "case " << c.name;
-        EXPECT_EQ(WaitForForeground(window), window) << "case " << c.name << ": not brought to the front";
+        EXPECT_EQ(WaitForForeground(expected), expected) << "case " << c.name << ": not brought to the front";
         EXPECT_TRUE(IsWindowVisible(window)) << "case " << c.name;
         EXPECT_FALSE(FileExists(SettingsPath(folder))) << "case " << c.name;
 
-        CloseByCancel(window);
-        if (c.both) {
-            // The chooser's Cancel ends the first copy without a main window.
-            ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
-            EXPECT_EQ(exitCode, 0u) << "case " << c.name;
-        } else {
-            ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
-            EXPECT_EQ(exitCode, 2u) << "case " << c.name;
+        if (box != NULL) {
+            CloseByCloseBox(box);
+            ASSERT_TRUE(WaitForWindowGone(box)) << "case " << c.name;
         }
+        CloseByCancel(window);
+        // The chooser's Cancel ends the first copy without a main window.
+        ASSERT_TRUE(WaitForExit(first, &exitCode)) << "case " << c.name;
+        EXPECT_EQ(exitCode, c.atChooser ? 0u : 2u) << "case " << c.name;
         CleanUpE2e();
     }
 }
 
-// Any top-level window whose caption holds the product name, in the same
-// case, counts as a running copy; other case does not.
-TEST_F(StartupTest, AnyWindowWithTheProductNameCountsAsARunningCopy)
+// A copy that shows no window of its own yet, here the message box of a
+// start without a simulator, is running all the same: a second start ends
+// with 0 and leaves the box alone; once the first copy has ended, a start
+// runs again.
+TEST_F(StartupTest, ACopyWithoutAWindowStillCountsAsRunning)
 {
-    struct Case {
-        const char *caption;
-        bool running;
+    std::string folder = InstallProgram("boxfirst");
+    RunningProgram first;
+    ASSERT_TRUE(StartProgram(folder, &first));
+    HWND box = WaitForProcessWindow(first.processId, "Error");
+    ASSERT_NE(box, (HWND)NULL) << "no message box captioned Error";
+
+    RunningProgram second;
+    ASSERT_TRUE(StartProgram(folder, &second));
+    DWORD exitCode = 99;
+    ASSERT_TRUE(WaitForExit(second, &exitCode)) << "the second copy runs on";
+    EXPECT_EQ(exitCode, 0u);
+    EXPECT_TRUE(IsWindowVisible(box)) << "the first copy's box went";
+
+    ASSERT_TRUE(Click(box, IDOK));
+    ASSERT_TRUE(WaitForExit(first, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+
+    RunningProgram third;
+    ASSERT_TRUE(StartProgram(folder, &third));
+    HWND again = WaitForProcessWindow(third.processId, "Error");
+    EXPECT_NE(again, (HWND)NULL) << "a start after the first copy ended did not run";
+    if (again != NULL)
+        Click(again, IDOK);
+    ASSERT_TRUE(WaitForExit(third, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+}
+
+// Windows of other programs never stop a start, whatever their captions
+// hold: the product name (a browser on the maker's page, an editor, an
+// Explorer window on a folder of that name), a caption of the program's
+// own windows, or the chooser's caption.
+TEST_F(StartupTest, OtherProgramsWindowsDoNotStopAStart)
+{
+    const char *const captions[] = {
+        "Velmora",
+        "Velmora - Gauge tools for Flight Simulator - Mozilla Firefox",
+        "notes on Velmora.txt - Editor",
+        "Explorer - C:\\Velmora",
+        "Velmora - FS2004",
+        "Multiple simulators installed",
+        "velmora",
     };
-    const Case cases[] = {
-        { "Velmora", true },
-        { "notes on Velmora.txt - Editor", true },
-        { "Explorer - C:\\Velmora", true },
-        { "Multiple simulators installed - old", true },
-        { "velmora", false },
-        { "VELMORA notes", false },
-        { "Velmor a", false },
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.caption);
+    for (const char *caption : captions) {
+        SCOPED_TRACE(caption);
         std::string root = MakeFixtureSimulator("caption", SmallSimulatorFiles());
         ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
         std::string folder = InstallProgram("caption");
-        HWND own = OpenOwnWindow(c.caption);
+        HWND own = OpenOwnWindow(caption);
         ASSERT_NE(own, (HWND)NULL);
-        HWND other = OpenOwnWindow("Another program");
-        SetForegroundWindow(other);
-        ASSERT_EQ(WaitForForeground(other), other);
 
         RunningProgram program;
         ASSERT_TRUE(StartProgram(folder, &program));
+        HWND main = WaitForMainWindow(program);
+        ASSERT_NE(main, (HWND)NULL) << "caption \"" << caption << "\": no main window";
+        EXPECT_EQ(ListRows(GetDlgItem(main, IDC_GAUGE_LIST)), SmallSimulatorRows())
+            << "caption \"" << caption << "\"";
         DWORD exitCode = 99;
-        if (c.running) {
-            ASSERT_TRUE(WaitForExit(program, &exitCode)) << "caption \"" << c.caption << "\": runs on";
-            EXPECT_EQ(exitCode, 0u) << "caption \"" << c.caption << "\"";
-            EXPECT_EQ(WaitForForeground(own), own) << "caption \"" << c.caption << "\": not in front";
-        } else {
-            HWND main = WaitForMainWindow(program);
-            ASSERT_NE(main, (HWND)NULL) << "caption \"" << c.caption << "\": no main window";
-            ASSERT_TRUE(CloseAndWait(main, program, &exitCode)) << "caption \"" << c.caption << "\"";
-            EXPECT_EQ(exitCode, 2u) << "caption \"" << c.caption << "\"";
-        }
+        ASSERT_TRUE(CloseAndWait(main, program, &exitCode)) << "caption \"" << caption << "\"";
+        EXPECT_EQ(exitCode, 2u) << "caption \"" << caption << "\"";
         CleanUpE2e();
     }
 }

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
+#include "support/shell.h"
 
 namespace {
 

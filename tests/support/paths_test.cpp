@@ -314,13 +314,18 @@ TEST_F(CreateDirectoryPathTest, ShortAndDegeneratePaths)
         { "drive root", "C:\\", 1 },
         { "drive", "C:", 1 },
         { "empty text", "", 0 },
-        { "still a backslash after stripping one", base + "\\absent\\\\", 1 },
+        { "missing, still a backslash after stripping one", base + "\\absent\\\\", 0 },
+        { "missing, ending in a slash", base + "\\absent/", 0 },
+        { "missing, a doubled backslash inside", base + "\\absent\\\\sub", 0 },
+        { "existing, still a backslash after stripping one", base + "\\there\\\\", 1 },
+        { "existing, ending in a slash", base + "\\there/", 1 },
         { "bare name without such a folder", "moved", 0 },
         { "longer than 259 characters", base + "\\" + std::string(300, 'l'), 0 },
     };
     char previous[MAX_PATH];
     GetCurrentDirectoryA(sizeof(previous), previous);
     ASSERT_TRUE(SetCurrentDirectoryA(base.c_str()));
+    ASSERT_TRUE(CreateDirectoryA((base + "\\there").c_str(), NULL));
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.expected, CreateDirectoryPath(c.path.c_str())) << c.path;

@@ -1,9 +1,12 @@
 # Tests of the build's products that run on the build machine rather than
 # under Wine.
 
-# The compiled help file maps every context the program asks for to a topic.
+# The compiled help file maps every context the program asks for to the
+# topic of the table of help requests (which e2e_help_test checks against
+# the program).
 add_test(NAME tools_help_contexts_test
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/help_contexts_test.sh ${CMAKE_BINARY_DIR}/velmora.chm)
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/tools/help_contexts_test.sh ${CMAKE_BINARY_DIR}/velmora.chm
+                 ${CMAKE_CURRENT_SOURCE_DIR}/common/help_requests.txt)
 
 # tools/release packages the build: names, contents, line ends, version resource.
 add_test(NAME tools_release_package_test

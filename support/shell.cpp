@@ -1,8 +1,10 @@
 #include <windows.h>
 #include <htmlhelp.h>
 
-#include "app/help.h"
-#include "app/main_window.h"
+#include "support/shell.h"
+
+HINSTANCE g_instance;
+char g_helpFilePath[1024];
 
 typedef HWND (WINAPI *HtmlHelpFunction)(HWND, LPCSTR, UINT, DWORD_PTR);
 
