@@ -313,6 +313,22 @@ static BOOL StillRunning(Program *program)
     return program->running && WaitForSingleObject(program->info.hProcess, 0) == WAIT_TIMEOUT;
 }
 
+/* TRUE while the step may go on: the program runs and the step has time
+   left. Otherwise prints why not (ended: what to say when the program
+   ended), ends the program and returns FALSE. */
+static BOOL StepGoesOn(const Step *step, Program *program, const char *ended)
+{
+    if (!StillRunning(program)) {
+        FailStep(step, program, ended);
+        return FALSE;
+    }
+    if (NowMs() > step->deadline) {
+        FailStep(step, program, NULL);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 /* The text of control id of dialog, as kept by the system. */
 static void ControlText(HWND dialog, int id, char *text, int size)
 {
@@ -367,14 +383,8 @@ static BOOL StartProgram(const char *exe, Program *program, const char *stepName
     double shown = 0;
     char status[TEXT_SIZE] = "";
     for (;;) {
-        if (!StillRunning(program)) {
-            FailStep(&step, program, "velmora.exe ended before its main window showed \"Ready\"");
+        if (!StepGoesOn(&step, program, "velmora.exe ended before its main window showed \"Ready\""))
             return FALSE;
-        }
-        if (NowMs() > step.deadline) {
-            FailStep(&step, program, NULL);
-            return FALSE;
-        }
         HWND error = FindWindowOf(program->info.dwProcessId, ERROR_CAPTION, NULL);
         if (error != NULL) {
             FailStep(&step, program, "velmora.exe showed a message box \"Error\"");
@@ -419,17 +429,11 @@ static BOOL MeasureScan(Program *program)
     }
     char text[TEXT_SIZE] = "";
     for (;;) {
-        if (!StillRunning(program)) {
-            FailStep(&step, program, "velmora.exe ended during the scan");
+        if (!StepGoesOn(&step, program, "velmora.exe ended during the scan"))
             return FALSE;
-        }
         ControlText(program->main, IDC_STATUS, text, sizeof(text));
         if (StartsWith(text, READY_TEXT) && ShownAndAnswering(program->main, &step))
             break;
-        if (NowMs() > step.deadline) {
-            FailStep(&step, program, NULL);
-            return FALSE;
-        }
         Sleep(POLL_MS);
     }
     EndStep(&step, program);
@@ -465,9 +469,7 @@ static BOOL MeasureReport(Program *program)
     double shown = 0;
     char panels[TEXT_SIZE] = "", gauges[TEXT_SIZE] = "";
     for (;;) {
-        if (!StillRunning(program) || NowMs() > step.deadline) {
-            FailStep(&step, program,
-                     StillRunning(program) ? NULL : "velmora.exe ended while the Report opened");
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the Report opened")) {
             PrintStepText("report_close", "result", "not run: the Report did not open");
             return FALSE;
         }
@@ -491,14 +493,8 @@ static BOOL MeasureReport(Program *program)
     BeginStep(&step, "report_close", program, NULL);
     PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
     for (;;) {
-        if (!StillRunning(program)) {
-            FailStep(&step, program, "velmora.exe ended while the Report closed");
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the Report closed"))
             return FALSE;
-        }
-        if (NowMs() > step.deadline) {
-            FailStep(&step, program, NULL);
-            return FALSE;
-        }
         if (!IsWindow(report) && ShownAndAnswering(program->main, &step))
             break;
         Sleep(POLL_MS);
