@@ -22,8 +22,9 @@
    For each step, from a sampler thread that asks every 10 ms: <step>_peak_kb,
    the highest working set of velmora.exe during the step (its peak counter
    when that rose during the step, else the highest sample);
-   <step>_growth_kb, that peak less the working set at the step's start (0
-   for start); <step>_end_kb, the working set at the step's end.
+   <step>_growth_kb, that peak less the working set at the step's start (for
+   start, which begins before the process exists, the peak itself);
+   <step>_end_kb, the working set at the step's end.
 
    A step that runs out of time prints <step>_result=did not finish within N
    s; the program is then ended and started again for the next step, which is
