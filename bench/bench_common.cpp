@@ -11,6 +11,8 @@
 #include "support/paths.h"
 
 #define LIST_SIZE 65520
+/* How the name of a virtual cockpit section begins, lower-cased. */
+#define VIRTUAL_COCKPIT "vcockpit"
 
 double NowMs(void)
 {
@@ -132,7 +134,74 @@ struct CountContext {
     CountTotals *totals;
 };
 
-/* One panel file, asked as the scan asks it. */
+/* Counts the gauge entries of one section of the panel file that q asks:
+   every key whose lower-cased name contains "gauge" names, in its value, the
+   gauge whose count it raises. Returns the entries that matched a gauge. */
+static DWORD CountSection(CountContext *c, Questions *q, const char *section)
+{
+    DWORD matched = 0;
+    char *keys = (char *)BlockAlloc(LIST_SIZE);
+    if (keys == NULL)
+        return 0;
+    double start = NowMs();
+    DWORD listed = AskKeyNames(q, section, keys, LIST_SIZE);
+    c->totals->listMs += NowMs() - start;
+    if (listed != 0) {
+        for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
+            start = NowMs();
+            CharLowerA(key);
+            c->totals->lowerMs += NowMs() - start;
+            if (strstr(key, "gauge") == NULL)
+                continue;
+            c->totals->gaugeEntries++;
+            char value[80];
+            start = NowMs();
+            DWORD got = AskValue(q, section, key, value, sizeof(value));
+            c->totals->valueMs += NowMs() - start;
+            if (got == 0)
+                continue;
+            start = NowMs();
+            CharLowerA(value);
+            c->totals->lowerMs += NowMs() - start;
+            double found = NowMs();
+            GaugeRecord *record =
+                (GaugeRecord *)SetFind(c->gauges, FirstRun(FirstRun(value, ','), '!'));
+            c->totals->findMs += NowMs() - found;
+            if (record != NULL) {
+                record->useCount++;
+                matched++;
+            }
+        }
+    }
+    BlockFree(keys);
+    c->totals->matched += matched;
+    return matched;
+}
+
+/* TRUE when name is one of the names of list (names ended by a NUL, the
+   list by an empty name), in any case, as the profile matches sections. */
+static BOOL InNameList(const char *list, const char *name)
+{
+    for (; list != NULL && *list != '\0'; list += lstrlenA(list) + 1) {
+        if (lstrcmpiA(list, name) == 0)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* TRUE for a virtual cockpit section: its name begins with "vcockpit" in
+   any case (VCockpit01, Vcockpit02, VCOCKPIT03). */
+static BOOL IsVirtualCockpit(const char *section)
+{
+    char start[sizeof(VIRTUAL_COCKPIT)];
+    lstrcpynA(start, section, sizeof(start));
+    CharLowerA(start);
+    return lstrcmpA(start, VIRTUAL_COCKPIT) == 0;
+}
+
+/* One panel file, asked as a scan must ask it: the windows that "Window
+   Titles" lists, then every virtual cockpit section that it does not list,
+   which the simulator loads all the same. */
 static void CountOnePanel(const char *path, void *context)
 {
     CountContext *c = (CountContext *)context;
@@ -147,45 +216,27 @@ static void CountOnePanel(const char *path, void *context)
     start = NowMs();
     DWORD titles = windows != NULL ? AskKeyNames(&q, "Window Titles", windows, LIST_SIZE) : 0;
     c->totals->listMs += NowMs() - start;
+    if (titles == 0 && windows != NULL)
+        windows[0] = '\0';
     if (titles != 0) {
         for (char *window = windows; *window != '\0'; window += lstrlenA(window) + 1) {
             c->totals->windows++;
-            char *keys = (char *)BlockAlloc(LIST_SIZE);
-            if (keys == NULL)
-                continue;
-            start = NowMs();
-            DWORD listed = AskKeyNames(&q, window, keys, LIST_SIZE);
-            c->totals->listMs += NowMs() - start;
-            if (listed != 0) {
-                for (char *key = keys; *key != '\0'; key += lstrlenA(key) + 1) {
-                    start = NowMs();
-                    CharLowerA(key);
-                    c->totals->lowerMs += NowMs() - start;
-                    if (strstr(key, "gauge") == NULL)
-                        continue;
-                    c->totals->gaugeEntries++;
-                    char value[80];
-                    start = NowMs();
-                    DWORD got = AskValue(&q, window, key, value, sizeof(value));
-                    c->totals->valueMs += NowMs() - start;
-                    if (got == 0)
-                        continue;
-                    start = NowMs();
-                    CharLowerA(value);
-                    c->totals->lowerMs += NowMs() - start;
-                    double found = NowMs();
-                    GaugeRecord *record =
-                        (GaugeRecord *)SetFind(c->gauges, FirstRun(FirstRun(value, ','), '!'));
-                    c->totals->findMs += NowMs() - found;
-                    if (record != NULL) {
-                        record->useCount++;
-                        c->totals->matched++;
-                    }
-                }
-            }
-            BlockFree(keys);
+            c->totals->windowMatched += CountSection(c, &q, window);
         }
     }
+    char *sections = (char *)BlockAlloc(LIST_SIZE);
+    start = NowMs();
+    DWORD listed = sections != NULL ? AskSectionNames(&q, sections, LIST_SIZE) : 0;
+    c->totals->listMs += NowMs() - start;
+    if (listed != 0) {
+        for (char *section = sections; *section != '\0'; section += lstrlenA(section) + 1) {
+            if (!IsVirtualCockpit(section) || InNameList(windows, section))
+                continue;
+            c->totals->virtualCockpits++;
+            CountSection(c, &q, section);
+        }
+    }
+    BlockFree(sections);
     BlockFree(windows);
     QuestionsClose(&q);
 }
@@ -217,6 +268,8 @@ void MeasureCounting(const char *prefix, const char *root, const char *aircraftF
     PrintNamedFigure(prefix, "matched", totals.matched);
     PrintNamedFigure(prefix, "entries", totals.gaugeEntries);
     PrintNamedFigure(prefix, "windows", totals.windows);
+    PrintNamedFigure(prefix, "window_matched", totals.windowMatched);
+    PrintNamedFigure(prefix, "vcockpits", totals.virtualCockpits);
     PrintNamedFigure(prefix, "open_ms", totals.openMs);
     PrintNamedFigure(prefix, "catalogue_ms", totals.findMs);
     PrintNamedFigure(prefix, "lists_ms", totals.listMs);

@@ -53,7 +53,9 @@ struct CountTotals {
     DWORD panelFiles;
     DWORD windows;
     DWORD gaugeEntries;
-    DWORD matched;
+    DWORD matched;          /* entries that named a catalogued gauge */
+    DWORD windowMatched;    /* of them, in the windows that "Window Titles" lists */
+    DWORD virtualCockpits;  /* virtual cockpit sections that it does not list */
     DWORD largestBlock;     /* the reader's largest block, in bytes */
     double openMs;          /* of the time: opening (for the reader: reading and indexing) */
     double findMs;          /* of the time: lookups in the catalogue */
@@ -63,8 +65,10 @@ struct CountTotals {
 };
 
 /* Counts every panel.cfg below aircraftFolder against gauges, asking what
-   the scan asks: the key names of "Window Titles", the key names of each
-   window section, the value of each gauge key. */
+   a scan must ask: the key names of "Window Titles", the key names of each
+   window section, the value of each gauge key; then the section names and
+   the same for each virtual cockpit section ([VCockpitNN] in any case) that
+   "Window Titles" does not list. */
 void CountPanels(const char *aircraftFolder, StringSet *gauges, BOOL reader, CountTotals *totals);
 
 /* Counts the panels below aircraftFolder against the gauges of root, one

@@ -81,6 +81,12 @@ static void CountOneFile(const char *path, void *context)
     CountPanelFile(path);
 }
 
+/* Walk callback: adds a record's use count to the total given as context. */
+static void AddUseCount(void *context, void *item)
+{
+    *(double *)context += ((GaugeRecord *)item)->useCount;
+}
+
 static void Scan(void)
 {
     HWND parent = HiddenParent();
@@ -104,6 +110,9 @@ static void Scan(void)
     PrintFigure("scan_product_ms", time);
     PrintFigure("scan_product_rows", (double)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
     PrintFigure("scan_product_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    double matched = 0;
+    SetWalk(g_gaugeSet, SET_INORDER, AddUseCount, &matched);
+    PrintFigure("scan_product_matched", matched);
     /* the walk and counting alone, on the catalogue that the scan left */
     char aircraft[2048];
     if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
