@@ -22,6 +22,7 @@ chmls -n list velmora.chm > names.txt 2>/dev/null
 cases=(
   "101|the simulator chooser"
   "105|the main window, its Help button and Cancel"
+  "108|the Used-by window"
   "1003|the gauge list"
   "1004|Scan"
   "1005|Kill"
