@@ -78,6 +78,31 @@ TEST_F(HelpTest, MainWindowContexts)
     EXPECT_EQ(exitCode, 2u);
 }
 
+TEST_F(HelpTest, UsedByContexts)
+{
+    const HelpCase cases[] = {
+        { "F1 on the list", F1_KEY, IDC_USED_BY_LIST, 108 },
+        { "F1 on OK", F1_KEY, IDOK, 108 },
+        { "help request on the note", HELP_REQUEST, IDC_USED_BY_NOTE, 108 },
+    };
+    std::string log = NewHelpLog();
+    StartedProgram started;
+    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "helpusedby", &started, "", log));
+    ASSERT_TRUE(DoubleClickListRow(GetDlgItem(started.mainWindow, IDC_GAUGE_LIST), 0));
+    HWND window = WaitForProcessWindow(started.program.processId, "Used by: alpha");
+    ASSERT_NE(window, (HWND)NULL);
+    for (const HelpCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectHelp(c, window, log, started.folder);
+    }
+    EXPECT_TRUE(IsWindowVisible(window)) << "help ended the Used-by window";
+    CloseByEscape(window);
+    EXPECT_TRUE(WaitForWindowGone(window));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(CloseAndWait(started.mainWindow, started.program, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
+}
+
 TEST_F(HelpTest, ChooserContexts)
 {
     const HelpCase cases[] = {
