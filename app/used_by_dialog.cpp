@@ -14,10 +14,10 @@ struct UsedByColumn {
 };
 
 static const UsedByColumn s_columns[] = {
-    { "Panel file", 30 },
-    { "Window", 20 },
-    { "Entry", 25 },
-    { "Aircraft", 25 },
+    { "Panel file", 28 },
+    { "Window", 15 },
+    { "Entry", 30 },
+    { "Aircraft", 27 },
 };
 
 /* Reads the rows of gaugeName from the panel and aircraft files, with the
@@ -29,7 +29,7 @@ INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
     HCURSOR previous = SetCursor(LoadCursorA(NULL, IDC_WAIT));
     UsedByList list;
     GatherUsedBy(&list, gaugeName);
-    SetCursor(previous);
+    SetCursor(previous != NULL ? previous : LoadCursorA(NULL, IDC_ARROW));
 
     UsedByView view = { gaugeName, &list };
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_USED_BY), owner, UsedByDialogProc,

@@ -112,7 +112,7 @@ static void CollectEntry(void *context, const PanelEntry *entry)
     UsedByWalk *walk = (UsedByWalk *)context;
     const void *record = walk->index != NULL ? NameIndexFind(walk->index, entry->gaugeName)
                                              : SetFind(g_gaugeSet, entry->gaugeName);
-    if (record == NULL || record != walk->record)
+    if (record != walk->record)
         return;
     UsedByPanel *panel = PanelOf(walk, entry->panelPath);
     if (panel == NULL)
@@ -187,6 +187,7 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     walk.folderLength = lstrlenA(folder);
     NameIndex *index = NameIndexBuild(g_gaugeSet);
     walk.index = index;
+    /* no status line: the main window's keeps the scan's last word */
     ScanGap scanGap = g_scanGap;
     WalkPanelFiles(NULL, folder, CollectEntry, &walk);
     g_scanGap = scanGap;

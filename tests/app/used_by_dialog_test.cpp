@@ -72,13 +72,13 @@ std::string ColumnHeader(HWND list, int column)
 
 void CheckLayout(HWND dialog, const std::string &caption)
 {
-    CheckDialogFrame(dialog, caption.c_str(), 380, 184);
+    CheckDialogFrame(dialog, caption.c_str(), 440, 184);
     const TemplateControl controls[] = {
-        { "list", "SysListView32", IDC_USED_BY_LIST, "", 7, 7, 366, 140, LVS_TYPEMASK, LVS_REPORT,
+        { "list", "SysListView32", IDC_USED_BY_LIST, "", 7, 7, 426, 140, LVS_TYPEMASK, LVS_REPORT,
           LVS_SHOWSELALWAYS | LVS_SINGLESEL | WS_BORDER, 0, 1, TEMPLATE_ANY, TEMPLATE_ANY },
-        { "note", "Static", IDC_USED_BY_NOTE, "", 7, 151, 366, 8, SS_TYPEMASK, SS_LEFT, 0, 0, 0,
+        { "note", "Static", IDC_USED_BY_NOTE, "", 7, 151, 426, 8, SS_TYPEMASK, SS_LEFT, 0, 0, 0,
           TEMPLATE_ANY, 0 },
-        { "OK", "Button", IDOK, "OK", 165, 163, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0, 0, 1,
+        { "OK", "Button", IDOK, "OK", 195, 163, 50, 14, BS_TYPEMASK, BS_DEFPUSHBUTTON, 0, 0, 1,
           TEMPLATE_ANY, 0 },
     };
     CheckTemplateControls(dialog, controls, sizeof(controls) / sizeof(controls[0]));
