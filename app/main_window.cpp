@@ -236,7 +236,7 @@ static INT_PTR OnMainNotify(HWND window, const NMHDR *header)
 
 /* The row that the list's context menu is for, and where the menu goes (in
    screen coordinates): from the mouse (place, in screen coordinates, not
-   -1, -1) the row under it; from the keyboard the focused row, or else the
+   -1, -1) the row under it, in either column; from the keyboard the focused row, or else the
    first selected one, below its name. Returns -1 when there is none. */
 static int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
 {
@@ -246,7 +246,8 @@ static int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
         hit.pt.x = at->x = (short)LOWORD(place);
         hit.pt.y = at->y = (short)HIWORD(place);
         ScreenToClient(listView, &hit.pt);
-        return (int)SendMessageA(listView, LVM_HITTEST, 0, (LPARAM)&hit);
+        SendMessageA(listView, LVM_SUBITEMHITTEST, 0, (LPARAM)&hit);
+        return hit.iItem;
     }
     int row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
     if (row < 0)

@@ -4,6 +4,7 @@
    a row, the context menu from the keyboard and the mouse). */
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -274,8 +275,8 @@ protected:
 };
 
 /* A double-click on a row, as the list view takes it from the mouse, opens
-   the window of that row's gauge over the main window; one below the last
-   row opens nothing. */
+   the window of that row's gauge over the main window, on its name or on
+   its use count; one below the last row opens nothing. */
 TEST_F(MainWindowUsedBy, DoubleClickOnARowOpensItsGauge)
 {
     for (const UsedByCase &c : UsedByCases()) {
@@ -292,6 +293,18 @@ TEST_F(MainWindowUsedBy, DoubleClickOnARowOpensItsGauge)
         EXPECT_EQ(c.rows.size(), script.view.rows.size());
         EXPECT_EQ(main, script.view.owner);
     }
+    /* on the row's use count as well */
+    RECT use;
+    use.top = 1;
+    use.left = LVIR_LABEL;
+    ASSERT_TRUE(SendMessageA(list, LVM_GETSUBITEMRECT, RowOf("radio"), (LPARAM)&use));
+    Script onUse;
+    RunWatched(onUse, [&] {
+        SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM((use.left + use.right) / 2, (use.top + use.bottom) / 2));
+    });
+    EXPECT_EQ("Used by: radio", onUse.view.caption);
+
     RECT client;
     GetClientRect(list, &client);
     Script script;
@@ -338,6 +351,7 @@ TEST_F(MainWindowUsedBy, ContextMenuOpensItForItsRow)
         { "Shift+F10, menu dismissed", "radio", true, true, false, nullptr, 1 },
         { "Shift+F10 with no row focused", nullptr, true, true, true, nullptr, 0 },
         { "right button on a row", "needles", false, false, true, "Used by: needles", 1 },
+        { "right button on a row's use count", "compass", false, false, true, "Used by: compass", 1 },
         { "right button below the rows", nullptr, false, false, true, nullptr, 0 },
     };
     for (const Case &c : cases) {
@@ -354,6 +368,13 @@ TEST_F(MainWindowUsedBy, ContextMenuOpensItForItsRow)
             POINT point;
             if (row >= 0) {
                 point = RowPoint(row);
+                if (strstr(c.name, "use count") != nullptr) {
+                    RECT use;
+                    use.top = 1;
+                    use.left = LVIR_LABEL;
+                    ASSERT_TRUE(SendMessageA(list, LVM_GETSUBITEMRECT, row, (LPARAM)&use));
+                    point.x = (use.left + use.right) / 2;
+                }
             } else {
                 RECT client;
                 GetClientRect(list, &client);
