@@ -3,6 +3,7 @@
 
 #include "app/about.h"
 #include "app/main_window.h"
+#include "app/used_by_dialog.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "report/report.h"
@@ -193,8 +194,90 @@ static DWORD HelpContextOf(int controlId)
     return HELP_MAIN;
 }
 
+/* Opens the Used-by window for row of the list, whose gauge name is read
+   back from column 0 as Kill reads it. */
+static void ShowUsedByOfRow(HWND window, HWND listView, int row)
+{
+    char name[256];
+    name[0] = '\0';
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.pszText = name;
+    item.cchTextMax = sizeof(name);
+    if (SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) && item.pszText != NULL)
+        ShowUsedBy(window, item.pszText);
+}
+
+/* A double-click on a row of the list opens its Used-by window. Returns
+   TRUE for that notification, FALSE for every other. */
+static INT_PTR OnMainNotify(HWND window, const NMHDR *header)
+{
+    if (header->idFrom != IDC_GAUGE_LIST || header->code != NM_DBLCLK)
+        return FALSE;
+    int row = ((const NMITEMACTIVATE *)header)->iItem;
+    if (row >= 0)
+        ShowUsedByOfRow(window, header->hwndFrom, row);
+    return TRUE;
+}
+
+/* The row that the list's context menu is for, and where the menu goes (in
+   screen coordinates): from the mouse (place, in screen coordinates, not
+   -1, -1) the row under it, in either column; from the keyboard the focused row, or else the
+   first selected one, below its name. Returns -1 when there is none. */
+static int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
+{
+    if (place != (LPARAM)-1) {
+        LVHITTESTINFO hit;
+        ZeroMemory(&hit, sizeof(hit));
+        hit.pt.x = at->x = (short)LOWORD(place);
+        hit.pt.y = at->y = (short)HIWORD(place);
+        ScreenToClient(listView, &hit.pt);
+        SendMessageA(listView, LVM_SUBITEMHITTEST, 0, (LPARAM)&hit);
+        return hit.iItem;
+    }
+    int row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+    if (row < 0)
+        row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    if (row < 0)
+        return -1;
+    SendMessageA(listView, LVM_ENSUREVISIBLE, row, FALSE);
+    RECT rect;
+    rect.left = LVIR_LABEL;
+    if (!SendMessageA(listView, LVM_GETITEMRECT, row, (LPARAM)&rect))
+        return -1;
+    at->x = rect.left;
+    at->y = rect.bottom;
+    ClientToScreen(listView, at);
+    return row;
+}
+
+/* The list's context menu (the right mouse button, Shift+F10 or the menu
+   key): one item, "&Used by...", which opens the row's Used-by window.
+   Returns FALSE for a context menu asked of any other window. */
+static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
+{
+    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
+    if (target != listView)
+        return FALSE;
+    POINT at;
+    int row = ContextMenuRow(listView, place, &at);
+    HMENU menu = row >= 0 ? CreatePopupMenu() : NULL;
+    if (menu == NULL)
+        return TRUE;
+    AppendMenuA(menu, MF_STRING, IDM_USED_BY, USED_BY_MENU_ITEM);
+    int command = (int)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                      at.x, at.y, 0, window, NULL);
+    DestroyMenu(menu);
+    if (command == IDM_USED_BY)
+        ShowUsedByOfRow(window, listView, row);
+    return TRUE;
+}
+
 /* The main window's dialog procedure: initialisation, commands, the About
-   item of the system menu and help requests; FALSE for everything else. */
+   item of the system menu, help requests, and the list's double-click and
+   context menu; FALSE for everything else. */
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -211,6 +294,10 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_HELP:
         ShowHelpContext(window, HelpContextOf(((HELPINFO *)lParam)->iCtrlId));
         return TRUE;
+    case WM_NOTIFY:
+        return OnMainNotify(window, (const NMHDR *)lParam);
+    case WM_CONTEXTMENU:
+        return OnMainContextMenu(window, (HWND)wParam, lParam);
     }
     return FALSE;
 }

@@ -6,7 +6,9 @@
      report       the program's own Report tree (ReportAircraftFolder)
      report-read  the Report's reading through the reader, no tree
      report-read-platform  the same through the platform's profile functions
-     report-tree  the Report's reading through the reader, filling a tree */
+     report-tree  the Report's reading through the reader, filling a tree
+     used-by      the Used-by window's reading for the most used gauge and for
+                  an unused one, after the program's own scan */
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -15,6 +17,7 @@
 #include "audit/panel_count.h"
 #include "bench/bench_common.h"
 #include "report/report.h"
+#include "report/used_by.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 
@@ -87,9 +90,10 @@ static void AddUseCount(void *context, void *item)
     *(double *)context += ((GaugeRecord *)item)->useCount;
 }
 
-static void Scan(void)
+/* The main window's list view, with its two columns, and its status line
+   (in *status), as children of parent. Returns the list view. */
+static HWND ScanControls(HWND parent, HWND *status)
 {
-    HWND parent = HiddenParent();
     HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 400, 300,
                                 parent, NULL, GetModuleHandleA(NULL), NULL);
     LVCOLUMNA column;
@@ -100,8 +104,16 @@ static void Scan(void)
     SendMessageA(list, LVM_INSERTCOLUMNA, 0, (LPARAM)&column);
     column.pszText = (char *)"Use";
     SendMessageA(list, LVM_INSERTCOLUMNA, 1, (LPARAM)&column);
-    HWND status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 300, 400, 20, parent, NULL,
-                                  GetModuleHandleA(NULL), NULL);
+    *status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 300, 400, 20, parent, NULL,
+                              GetModuleHandleA(NULL), NULL);
+    return list;
+}
+
+static void Scan(void)
+{
+    HWND parent = HiddenParent();
+    HWND status;
+    HWND list = ScanControls(parent, &status);
     CreateAuditSets();
     DWORD before = PeakWorkingSetKb();
     double start = NowMs();
@@ -124,6 +136,66 @@ static void Scan(void)
         WalkFiles(aircraft, "panel.cfg", CountOneFile, NULL);
         PrintFigure("scan_product_panel_files_ms", NowMs() - start);
     }
+    DestroyAuditSets();
+    DestroyWindow(parent);
+}
+
+/* The records with the highest and with the lowest use count. */
+struct UseExtremes {
+    const GaugeRecord *most;
+    const GaugeRecord *least;
+};
+
+static void FindExtremes(void *context, void *item)
+{
+    UseExtremes *extremes = (UseExtremes *)context;
+    const GaugeRecord *record = (const GaugeRecord *)item;
+    if (extremes->most == NULL || record->useCount > extremes->most->useCount)
+        extremes->most = record;
+    if (extremes->least == NULL || record->useCount < extremes->least->useCount)
+        extremes->least = record;
+}
+
+/* Times one Used-by reading of record and prints it as prefix_ms, with its
+   rows and its gauge's use count. */
+static void MeasureUsedBy(const char *prefix, const GaugeRecord *record)
+{
+    if (record == NULL)
+        return;
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    UsedByList list;
+    int rows = GatherUsedBy(&list, record->name);
+    double time = NowMs() - start;
+    char figure[64];
+    wsprintfA(figure, "%.20s_ms", prefix);
+    PrintFigure(figure, time);
+    wsprintfA(figure, "%.20s_rows", prefix);
+    PrintFigure(figure, rows);
+    wsprintfA(figure, "%.20s_use", prefix);
+    PrintFigure(figure, record->useCount);
+    wsprintfA(figure, "%.20s_panels", prefix);
+    PrintFigure(figure, list.panels != NULL ? list.panels->count : 0);
+    wsprintfA(figure, "%.20s_peak_growth_kb", prefix);
+    PrintFigure(figure, (double)PeakWorkingSetKb() - before);
+    FreeUsedBy(&list);
+}
+
+/* The program's scan, then the Used-by reading of its most used gauge and of
+   its least used one. */
+static void UsedBy(void)
+{
+    HWND parent = HiddenParent();
+    HWND status;
+    HWND list = ScanControls(parent, &status);
+    CreateAuditSets();
+    double start = NowMs();
+    RunAuditScan(list, status);
+    PrintFigure("used_by_scan_ms", NowMs() - start);
+    UseExtremes extremes = { NULL, NULL };
+    SetWalk(g_gaugeSet, SET_INORDER, FindExtremes, &extremes);
+    MeasureUsedBy("used_by_most", extremes.most);
+    MeasureUsedBy("used_by_least", extremes.least);
     DestroyAuditSets();
     DestroyWindow(parent);
 }
@@ -204,6 +276,8 @@ int main(int argc, char **argv)
         MeasureCounting("count_reader", argv[2], aircraft, TRUE);
     else if (lstrcmpA(mode, "scan") == 0)
         Scan();
+    else if (lstrcmpA(mode, "used-by") == 0)
+        UsedBy();
     else
         Report(aircraft, mode);
     PrintFigure("peak_working_set_kb", PeakWorkingSetKb());

@@ -7,6 +7,7 @@
 #define IDD_MAIN                105
 #define IDD_REPORT              106
 #define IDD_ABOUT               107
+#define IDD_USED_BY             108
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -36,6 +37,8 @@
 #define IDC_ERASE               1009
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
+/* the list's context menu */
+#define IDM_USED_BY             1301
 
 /* Report (106) */
 #define IDC_REPORT_TREE         1011
@@ -51,6 +54,10 @@
 #define IDC_ABOUT_MEMORY        1105
 #define IDC_MY_URL              1106
 
+/* Used by (108) */
+#define IDC_USED_BY_LIST        1302
+#define IDC_USED_BY_NOTE        1303
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
@@ -58,6 +65,7 @@
 /* The Report and the About box ask for the topics of the buttons that open them */
 #define HELP_REPORT             IDC_REPORT
 #define HELP_ABOUT              IDC_ABOUT
+#define HELP_USED_BY            108
 
 /* The application manifest */
 #define IDR_MANIFEST            1

@@ -8,6 +8,9 @@
      window-driver close CAPTION     closes that window as its close box does
      window-driver expand CAPTION ID expands the first item of each level of
                                      the tree view ID, down to the third level
+     window-driver dblclick CAPTION ID TEXT
+                                     double-clicks the row of the list view ID
+                                     whose first column reads TEXT
      window-driver gone CAPTION      waits (up to 30 s) until no such window is left
    Exits 0 on success, 1 when the window did not appear (or go), 2 on bad use. */
 #include <windows.h>
@@ -51,6 +54,69 @@ static HWND WaitCaption(const char *caption, int present)
     return NULL;
 }
 
+/* Size of the block in the other process: a record, then a text. */
+enum { REMOTE_SIZE = 1024, REMOTE_TEXT = 512 };
+
+/* Sends message to list with the record at the block's start, copied there
+   first (size bytes) and read back after. */
+static LRESULT SendWithRecord(HWND list, HANDLE process, char *remote, UINT message, WPARAM wParam,
+                              void *record, SIZE_T size)
+{
+    WriteProcessMemory(process, remote, record, size, NULL);
+    LRESULT result = SendMessageA(list, message, wParam, (LPARAM)remote);
+    ReadProcessMemory(process, remote, record, size, NULL);
+    return result;
+}
+
+/* The first row of list whose first column reads text, -1 for none. */
+static int FindRow(HWND list, HANDLE process, char *remote, const char *text)
+{
+    int count = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < count; row++) {
+        LVITEMA item;
+        ZeroMemory(&item, sizeof(item));
+        item.pszText = remote + REMOTE_TEXT;
+        item.cchTextMax = REMOTE_SIZE - REMOTE_TEXT;
+        char name[REMOTE_SIZE - REMOTE_TEXT] = "";
+        SendWithRecord(list, process, remote, LVM_GETITEMTEXTA, row, &item, sizeof(item));
+        ReadProcessMemory(process, remote + REMOTE_TEXT, name, sizeof(name), NULL);
+        name[sizeof(name) - 1] = '\0';
+        if (lstrcmpA(name, text) == 0)
+            return row;
+    }
+    return -1;
+}
+
+/* Selects the row of list whose first column reads text and posts a
+   double-click at the middle of its label, as the mouse gives it. The list
+   lives in another process, so its records go through a block there.
+   Returns 0, or 1 when there is no such row. */
+static int DoubleClickRow(HWND list, const char *text)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(list, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == NULL)
+        return 1;
+    char *remote = (char *)VirtualAllocEx(process, NULL, REMOTE_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    int row = remote != NULL ? FindRow(list, process, remote, text) : -1;
+    RECT rect = { LVIR_LABEL, 0, 0, 0 };
+    if (row >= 0 && SendWithRecord(list, process, remote, LVM_GETITEMRECT, row, &rect, sizeof(rect))) {
+        LVITEMA state;
+        ZeroMemory(&state, sizeof(state));
+        state.stateMask = state.state = LVIS_SELECTED | LVIS_FOCUSED;
+        SendWithRecord(list, process, remote, LVM_SETITEMSTATE, row, &state, sizeof(state));
+        PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                     MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+    } else {
+        row = -1;
+    }
+    if (remote != NULL)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return row >= 0 ? 0 : 1;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 3)
@@ -91,6 +157,12 @@ int main(int argc, char **argv)
             item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)item);
         }
         return 0;
+    }
+    if (lstrcmpA(command, "dblclick") == 0 && argc >= 5) {
+        HWND list = GetDlgItem(window, atoi(argv[3]));
+        if (list == NULL)
+            return 1;
+        return DoubleClickRow(list, argv[4]);
     }
     if (lstrcmpA(command, "close") == 0) {
         PostMessageA(window, WM_CLOSE, 0, 0);

@@ -622,6 +622,40 @@ bool SetListSelection(HWND listView, int row, bool selected)
     return SendMessageA(listView, LVM_SETITEMSTATE, row, (LPARAM)block.at(0)) != 0;
 }
 
+bool ListItemRect(HWND listView, int row, RECT *rect)
+{
+    RemoteBlock block(listView, sizeof(RECT));
+    if (!block.ok())
+        return false;
+    RECT asked;
+    ZeroMemory(&asked, sizeof(asked));
+    asked.left = LVIR_LABEL;
+    if (!block.write(0, &asked, sizeof(asked)) ||
+        !SendMessageA(listView, LVM_GETITEMRECT, row, (LPARAM)block.at(0)))
+        return false;
+    return block.read(0, rect, sizeof(*rect));
+}
+
+bool DoubleClickListRow(HWND listView, int row)
+{
+    RECT rect;
+    if (!SetListSelection(listView, row, true) || !ListItemRect(listView, row, &rect))
+        return false;
+    int x = (rect.left + rect.right) / 2;
+    int y = (rect.top + rect.bottom) / 2;
+    return PostMessageA(listView, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(x, y)) != 0;
+}
+
+int FindListRow(HWND listView, const std::string &text)
+{
+    int count = ListRowCount(listView);
+    for (int row = 0; row < count; row++) {
+        if (ListItemText(listView, row, 0) == text)
+            return row;
+    }
+    return -1;
+}
+
 /* ---- tree views ---- */
 
 HTREEITEM TreeRoot(HWND treeView)

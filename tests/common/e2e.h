@@ -193,6 +193,17 @@ bool SetListColumnWidth(HWND listView, int column, int width);
 std::string ListColumnHeader(HWND listView, int column);
 /* Selects (or deselects) row through LVM_SETITEMSTATE in the target. */
 bool SetListSelection(HWND listView, int row, bool selected);
+/* The rectangle of row's label (LVM_GETITEMRECT, LVIR_LABEL) in the list
+   view's client coordinates, through a record in the target. Returns false
+   when it cannot be read. */
+bool ListItemRect(HWND listView, int row, RECT *rect);
+/* Selects row and posts a double-click of the left button at the middle of
+   its label, as the mouse gives it to the list view. Returns at once (the
+   double-click may open a modal window); false when the row's place cannot
+   be read. */
+bool DoubleClickListRow(HWND listView, int row);
+/* The first row whose text in column 0 is text, -1 when there is none. */
+int FindListRow(HWND listView, const std::string &text);
 
 /* Tree views of another process. */
 HTREEITEM TreeRoot(HWND treeView);

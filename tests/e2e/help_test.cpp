@@ -200,6 +200,23 @@ TEST_F(HelpTest, EveryControlOfTheMainWindowTheReportAndTheAboutBox)
     EXPECT_EQ(exitCode, 2u);
 }
 
+// The Used-by window, opened by a double-click on a row of the main list.
+TEST_F(HelpTest, EveryControlOfTheUsedByWindow)
+{
+    StartedProgram started;
+    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "helpusedby", &started, "", log_));
+    ASSERT_TRUE(DoubleClickListRow(GetDlgItem(started.mainWindow, IDC_GAUGE_LIST), 0));
+    HWND window = WaitForProcessWindow(started.program.processId, "Used by: alpha");
+    ASSERT_NE(window, (HWND)NULL);
+    CheckWindow("usedby", window, false, started.folder);
+    EXPECT_TRUE(IsWindowVisible(window)) << "help ended the Used-by window";
+    CloseByEscape(window);
+    EXPECT_TRUE(WaitForWindowGone(window));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(CloseAndWait(started.mainWindow, started.program, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
+}
+
 TEST_F(HelpTest, EveryControlOfTheChooser)
 {
     std::string root = MakeFixtureSimulator("helpchooser", SmallSimulatorFiles());

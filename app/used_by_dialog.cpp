@@ -1,0 +1,135 @@
+#include "app/used_by_dialog.h"
+
+#include <commctrl.h>
+
+#include "support/shell.h"
+#include "res/resource.h"
+#include "support/window.h"
+
+/* The list's columns: header and share of the list's width in percent. */
+struct UsedByColumn {
+    const char *header;
+    int percent;
+};
+
+static const UsedByColumn s_columns[] = {
+    { "Panel file", 28 },
+    { "Window", 15 },
+    { "Entry", 30 },
+    { "Aircraft", 27 },
+};
+
+/* Reads the rows of gaugeName from the panel and aircraft files, with the
+   wait cursor meanwhile, then runs the Used-by window modally over owner.
+   Returns its end code: 1 after OK, 2 after Esc or the close box, -1 when
+   it cannot be made. */
+INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
+{
+    HCURSOR previous = SetCursor(LoadCursorA(NULL, IDC_WAIT));
+    UsedByList list;
+    GatherUsedBy(&list, gaugeName);
+    SetCursor(previous != NULL ? previous : LoadCursorA(NULL, IDC_ARROW));
+
+    UsedByView view = { gaugeName, &list };
+    INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_USED_BY), owner, UsedByDialogProc,
+                                     (LPARAM)&view);
+    FreeUsedBy(&list);
+    return result;
+}
+
+/* Inserts the four columns, sharing out the list's client width. */
+static void InsertUsedByColumns(HWND listView)
+{
+    RECT client;
+    GetClientRect(listView, &client);
+    int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
+    for (int i = 0; i < (int)(sizeof(s_columns) / sizeof(s_columns[0])); i++) {
+        LVCOLUMNA column;
+        ZeroMemory(&column, sizeof(column));
+        column.mask = LVCF_WIDTH | LVCF_TEXT;
+        column.cx = width * s_columns[i].percent / 100;
+        column.pszText = (char *)s_columns[i].header;
+        column.cchTextMax = lstrlenA(s_columns[i].header);
+        SendMessageA(listView, LVM_INSERTCOLUMNA, i, (LPARAM)&column);
+    }
+}
+
+/* Sets the text of column of row. */
+static void SetCellText(HWND listView, int row, int column, const char *text)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.iSubItem = column;
+    item.pszText = (char *)text;
+    SendMessageA(listView, LVM_SETITEMTEXTA, row, (LPARAM)&item);
+}
+
+/* Fills the list with one row per entry. Drawing is off meanwhile: a list
+   that is shown would repaint after every row. */
+static void FillUsedByList(HWND listView, const UsedByList *list)
+{
+    SendMessageA(listView, LVM_SETITEMCOUNT, list->rowCount, 0);
+    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
+    for (int i = 0; i < list->rowCount; i++) {
+        const UsedByRow *row = &list->rows[i];
+        LVITEMA item;
+        ZeroMemory(&item, sizeof(item));
+        item.mask = LVIF_TEXT;
+        item.iItem = i;
+        item.pszText = (char *)UsedByPanelFile(row);
+        int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
+        if (index < 0)
+            continue;
+        SetCellText(listView, index, 1, row->window);
+        SetCellText(listView, index, 2, row->entry);
+        SetCellText(listView, index, 3, UsedByAircraft(row));
+    }
+    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listView, NULL, TRUE);
+}
+
+/* Builds the window: caption "Used by: " and the name, the columns, the
+   rows, and the note when there are none. Returns FALSE: the focus goes to
+   the list here. */
+static INT_PTR OnUsedByInit(HWND window, const UsedByView *view)
+{
+    CenterWindow(window);
+    char caption[sizeof(USED_BY_CAPTION) + 256];
+    wsprintfA(caption, USED_BY_CAPTION "%.255s", view->gaugeName);
+    SetWindowTextA(window, caption);
+
+    HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
+    SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertUsedByColumns(listView);
+    FillUsedByList(listView, view->list);
+    SetDlgItemTextA(window, IDC_USED_BY_NOTE, view->list->rowCount == 0 ? USED_BY_NONE_NOTE : "");
+    SetFocus(listView);
+    return FALSE;
+}
+
+/* OK ends the window with 1, Esc and the close box with 2; other commands
+   are not handled. */
+static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
+{
+    int id = LOWORD(wParam);
+    if (id != IDOK && id != IDCANCEL)
+        return FALSE;
+    EndDialog(window, id == IDOK ? 1 : 2);
+    return TRUE;
+}
+
+/* The Used-by window's dialog procedure: initialisation, its two commands
+   and help; FALSE for everything else. */
+INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnUsedByInit(window, (const UsedByView *)lParam);
+    case WM_COMMAND:
+        return OnUsedByCommand(window, wParam);
+    case WM_HELP:
+        ShowHelpContext(window, HELP_USED_BY);
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,24 @@
+/* The Used-by window: every panel entry that uses one gauge, with its panel
+   file, its window and the aircraft whose panel that file is. */
+#ifndef VELMORA_USED_BY_DIALOG_H
+#define VELMORA_USED_BY_DIALOG_H
+
+#include <windows.h>
+
+#include "report/used_by.h"
+
+#define USED_BY_CAPTION "Used by: "
+#define USED_BY_NONE_NOTE "No panel uses this gauge."
+/* The item of the main list's context menu that opens the window. */
+#define USED_BY_MENU_ITEM "&Used by..."
+
+/* What the window shows: the gauge's name and its rows. */
+struct UsedByView {
+    const char *gaugeName;
+    const UsedByList *list;
+};
+
+INT_PTR ShowUsedBy(HWND owner, const char *gaugeName);
+INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif
