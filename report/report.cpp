@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "audit/panel_count.h"
+#include "report/variations.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
@@ -20,7 +21,6 @@ enum {
     FOLDER_PATH_SIZE = 2048,    /* folder and search paths of the aircraft walk */
     GAUGE_PATTERN_SIZE = 1024,  /* the gauges folder's search pattern */
     VALUE_SIZE = 80,            /* titles, window titles and gauge values */
-    PANEL_VALUE_SIZE = 16,      /* the variation's panel value */
     LABEL_SIZE = 64             /* the two count labels */
 };
 
@@ -36,7 +36,7 @@ INT_PTR ShowReport(HWND owner)
    A list that did not fit comes back cut in the middle of its last name: that
    name is dropped rather than read as a different one. Returns the number of
    characters of the whole names kept. */
-static DWORD EndNameList(char *list, DWORD count)
+DWORD EndNameList(char *list, DWORD count)
 {
     if (count > REPORT_LIST_SIZE - 2)
         count = REPORT_LIST_SIZE - 2;
@@ -53,15 +53,12 @@ static DWORD EndNameList(char *list, DWORD count)
     return start;
 }
 
-/* Reads into list (REPORT_LIST_SIZE bytes) the section names of the profile
-   file that profile holds when section is null, else the key names of that
-   section, in file order. Returns the characters of the whole names read, 0
-   for none. */
+/* Reads into list (REPORT_LIST_SIZE bytes) the key names of section of the
+   profile file that profile holds, in file order. Returns the characters of
+   the whole names read, 0 for none. */
 static DWORD ReadNameList(const ProfileFile *profile, const char *section, char *list)
 {
-    DWORD count = section == NULL ? ProfileSectionNames(profile, list, REPORT_LIST_SIZE)
-                                  : ProfileKeyNames(profile, section, list, REPORT_LIST_SIZE);
-    return EndNameList(list, count);
+    return EndNameList(list, ProfileKeyNames(profile, section, list, REPORT_LIST_SIZE));
 }
 
 /* Reads the key names of section of the profile file that profile holds into
@@ -245,142 +242,55 @@ void FillFoundGauges(HWND listBox)
         ReleaseDC(listBox, dc);
 }
 
-static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, const char *configPath,
-                                   HWND tree, HTREEITEM parent);
-
-/* Reads the section names of the aircraft.cfg at path and adds its
-   aircraft under parent; the file is read once for both. A file is skipped
-   when no list block can be had. */
-static void ReportConfigFile(HWND tree, const char *path, HTREEITEM parent)
-{
-    char *sections = (char *)BlockAlloc(REPORT_LIST_SIZE);
-    if (sections == NULL)
-        return;
-    ProfileFile config;
-    ProfileOpen(&config, path);
-    ReadNameList(&config, NULL, sections);
-    ReportOpenAircraftFile(&config, sections, path, tree, parent);
-    BlockFree(sections);
-}
-
-/* Walks folder depth first: every sub-folder is reported before the
-   folder's own aircraft.cfg, and every aircraft goes under parent. Paths
-   that do not fit the buffers are skipped. */
-void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
-{
-    char pattern[FOLDER_PATH_SIZE];
-    char path[FOLDER_PATH_SIZE];
-    WIN32_FIND_DATAA found;
-
-    if (PathInFolder(pattern, sizeof(pattern), folder, "*.*") != NULL) {
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (!IsSubFolderEntry(&found))
-                    continue;
-                if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
-                    ReportAircraftFolder(tree, path, parent);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-    }
-
-    if (PathInFolder(pattern, sizeof(pattern), folder, "aircraft.cfg") == NULL)
-        return;
-    HANDLE search = FindFirstFileA(pattern, &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
-            ReportConfigFile(tree, path, parent);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-}
-
-/* One titled variation of an aircraft file, as read from it. */
-struct ReportVariation {
-    char title[VALUE_SIZE];
-    int titleLength;
-    char panel[PANEL_VALUE_SIZE];
-};
-
-/* Reads, in file order, the title and panel value of every section of the
-   aircraft file that config holds whose name contains "fltsim." and whose
-   title is not empty, lower-casing sectionNames in place. Returns a new
-   block of them, which the caller frees (null when there are none or no
-   block can be had), and their number in *count. */
-static ReportVariation *ReadVariations(const ProfileFile *config, char *sectionNames, int *count)
-{
-    *count = 0;
-    char *listEnd = sectionNames + REPORT_LIST_SIZE;
-    int sections = 0;
-    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
-        CharLowerA(name);
-        if (strstr(name, "fltsim.") != NULL)
-            sections++;
-    }
-    if (sections == 0)
-        return NULL;
-    ReportVariation *variations = (ReportVariation *)BlockAlloc(sections * sizeof(ReportVariation));
-    if (variations == NULL)
-        return NULL;
-    for (char *name = sectionNames; name < listEnd && name[0] != '\0'; name = NextName(name)) {
-        if (strstr(name, "fltsim.") == NULL)
-            continue;
-        ReportVariation *variation = &variations[*count];
-        variation->titleLength = (int)ReadValue(config, name, "Title", variation->title,
-                                                sizeof(variation->title));
-        if (variation->title[0] == '\0')
-            continue;
-        ReadValue(config, name, "panel", variation->panel, sizeof(variation->panel));
-        (*count)++;
-    }
-    return variations;
-}
-
 static int ReportWindowsOf(const ProfileFile *panel, const char *panelPath, HWND tree,
                            HTREEITEM aircraft, int *shown);
 
-/* Adds the aircraft of the aircraft file that config holds (its section
-   names in sectionNames, lower-cased in place) under parent, and counts the
-   windows of the panel each names; the windows themselves are inserted when
-   the aircraft is first expanded. The aircraft file is closed once its
-   variations are read, so that one file is held at a time, and a panel file
-   that consecutive variations share is read once for them; the items come
-   in the same order as when every value is read where it is used. */
-static void ReportOpenAircraftFile(ProfileFile *config, char *sectionNames, const char *configPath,
-                                   HWND tree, HTREEITEM parent)
-{
-    int count = 0;
-    ReportVariation *variations = ReadVariations(config, sectionNames, &count);
-    ProfileClose(config);
-
+/* Where the aircraft walk puts its items, with the panel file it read last:
+   variations that follow one another with the same panel read it once. */
+struct ReportWalk {
+    HWND tree;
+    HTREEITEM parent;
     ProfileFile panel;
-    ZeroMemory(&panel, sizeof(panel));
-    char openPath[REPORT_PANEL_PATH_SIZE] = "";
-    for (int i = 0; i < count; i++) {
-        g_reportAircraftCount++;
-        char panelPath[REPORT_PANEL_PATH_SIZE];
-        int shown = 0;
-        LPARAM parameter = 0;
-        if (PanelFilePath(configPath, panelPath, variations[i].panel) != NULL) {
-            /* byte for byte: lstrcmpA calls some different names equal ("ae"
-               and the ligature, a soft hyphen and none), which would show
-               one panel's windows for another's */
-            if (openPath[0] == '\0' || strcmp(panelPath, openPath) != 0) {
-                ProfileClose(&panel);
-                ProfileOpen(&panel, panelPath);
-                lstrcpynA(openPath, panelPath, sizeof(openPath));
-            }
-            g_reportPanelCount += ReportWindowsOf(&panel, panelPath, NULL, NULL, &shown);
-            if (shown > 0)
-                parameter = KeepPanelPath(panelPath);
+    char panelPath[REPORT_PANEL_PATH_SIZE];
+};
+
+/* Walk visitor: adds the variation's aircraft item under the root and
+   counts the windows of the panel it names; the windows themselves are
+   inserted when the aircraft is first expanded. */
+static void ReportVariation(void *context, const AircraftVariation *variation)
+{
+    ReportWalk *walk = (ReportWalk *)context;
+    g_reportAircraftCount++;
+    int shown = 0;
+    LPARAM parameter = 0;
+    if (variation->panelPath != NULL) {
+        /* byte for byte: lstrcmpA calls some different names equal ("ae"
+           and the ligature, a soft hyphen and none), which would show one
+           panel's windows for another's */
+        if (walk->panelPath[0] == '\0' || strcmp(variation->panelPath, walk->panelPath) != 0) {
+            ProfileClose(&walk->panel);
+            ProfileOpen(&walk->panel, variation->panelPath);
+            lstrcpynA(walk->panelPath, variation->panelPath, sizeof(walk->panelPath));
         }
-        InsertAircraftItem(tree, parent, variations[i].title, variations[i].titleLength,
-                           shown > 0 && parameter != 0, parameter);
+        g_reportPanelCount += ReportWindowsOf(&walk->panel, variation->panelPath, NULL, NULL, &shown);
+        if (shown > 0)
+            parameter = KeepPanelPath(variation->panelPath);
     }
-    ProfileClose(&panel);
-    BlockFree(variations);
+    InsertAircraftItem(walk->tree, walk->parent, (char *)variation->title, lstrlenA(variation->title),
+                       shown > 0 && parameter != 0, parameter);
+}
+
+/* Adds under parent an aircraft item for every titled variation of every
+   aircraft.cfg in folder and below it, deepest folders first (see
+   WalkAircraftVariations), and counts the windows of their panels. */
+void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent)
+{
+    ReportWalk walk;
+    ZeroMemory(&walk, sizeof(walk));
+    walk.tree = tree;
+    walk.parent = parent;
+    WalkAircraftVariations(folder, ReportVariation, &walk);
+    ProfileClose(&walk.panel);
 }
 
 /* Writes into out (REPORT_PANEL_PATH_SIZE bytes) the panel file that the
@@ -503,9 +413,6 @@ static int GaugeItemText(const char *value, int valueLength, char *text)
     return length;
 }
 
-/* Adds under window an item for every gauge entry of section in the panel
-   file that panel holds: every key whose lower-cased name contains "gauge"
-   and whose value is not empty. */
 /* TRUE when folder holds name (a gauge name, which may name a sub-folder
    with either separator) with extension as a file, or, for an empty
    extension, as a folder. */

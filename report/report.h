@@ -32,5 +32,6 @@ void FillFoundGauges(HWND listBox);
 int TextWidth(HDC dc, const char *text);
 void ReportAircraftFolder(HWND tree, const char *folder, HTREEITEM parent);
 char *PanelFilePath(const char *configPath, char *out, const char *panel);
+DWORD EndNameList(char *list, DWORD count);
 
 #endif

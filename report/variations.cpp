@@ -11,24 +11,6 @@
 /* Size of a folder or search path of the walk. */
 #define VARIATION_FOLDER_SIZE 2048
 
-/* Ends the section-name list that the profile reader left in names
-   (REPORT_LIST_SIZE bytes, count characters reported) inside the block. A
-   list that filled the block was cut inside its last name: that name is
-   dropped, so that a cut "fltsim.10" is never read as "fltsim.1". */
-static void EndSectionList(char *names, DWORD count)
-{
-    names[REPORT_LIST_SIZE - 2] = '\0';
-    names[REPORT_LIST_SIZE - 1] = '\0';
-    if (count < REPORT_LIST_SIZE - 2)
-        return;
-    DWORD lastStart = 0;
-    for (DWORD i = 0; i + 1 < REPORT_LIST_SIZE - 2; i++) {
-        if (names[i] == '\0')
-            lastStart = i + 1;
-    }
-    names[lastStart] = '\0';
-}
-
 /* Hands every titled variation of the aircraft.cfg at path to visit: each
    section whose lower-cased name contains "fltsim." and whose Title is not
    empty, in file order. A file is passed over when no list block can be
@@ -40,7 +22,8 @@ static void VisitConfigFile(const char *path, VariationVisitor visit, void *cont
         return;
     ProfileFile config;
     ProfileOpen(&config, path);
-    EndSectionList(names, ProfileSectionNames(&config, names, REPORT_LIST_SIZE));
+    /* a cut "fltsim.10" at the end of a full list is never read as "fltsim.1" */
+    EndNameList(names, ProfileSectionNames(&config, names, REPORT_LIST_SIZE));
     for (char *name = names; *name != '\0'; name += lstrlenA(name) + 1) {
         CharLowerA(name);
         if (strstr(name, "fltsim.") == NULL)
