@@ -199,15 +199,9 @@ static DWORD HelpContextOf(int controlId)
 static void ShowUsedByOfRow(HWND window, HWND listView, int row)
 {
     char name[256];
-    name[0] = '\0';
-    LVITEMA item;
-    ZeroMemory(&item, sizeof(item));
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.pszText = name;
-    item.cchTextMax = sizeof(name);
-    if (SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) && item.pszText != NULL)
-        ShowUsedBy(window, item.pszText);
+    const char *gauge = GaugeRowName(listView, row, name, sizeof(name));
+    if (gauge != NULL)
+        ShowUsedBy(window, gauge);
 }
 
 /* A double-click on a row of the list opens its Used-by window. Returns

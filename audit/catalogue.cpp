@@ -125,6 +125,24 @@ static void CatalogueGauges(void)
     FindClose(search);
 }
 
+/* Reads the gauge name of row (column 0) of listView into text (size bytes).
+   Returns the name as the item holds it (the list view may point at text of
+   its own), or null when the row cannot be read. */
+const char *GaugeRowName(HWND listView, int row, char *text, int size)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = 0;
+    item.pszText = text;
+    item.cchTextMax = size;
+    text[0] = '\0';
+    if (!SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) || item.pszText == NULL)
+        return NULL;
+    return item.pszText;
+}
+
 /* Walk callback: adds a row (name, use count) at the end of the list view
    given as context, unless the gauge is excluded. */
 void AddGaugeRow(void *listView, void *record)

@@ -47,5 +47,6 @@ void DestroyAuditSets(void);
 void RunAuditScan(HWND listView, HWND statusLine);
 char *StripGaugeExtension(char *name);
 void AddGaugeRow(void *listView, void *record);
+const char *GaugeRowName(HWND listView, int row, char *text, int size);
 
 #endif

@@ -164,20 +164,13 @@ static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
    a use count of 0), else null. */
 static const char *RemovableName(HWND listView, int row, char *text, int textSize)
 {
-    LVITEMA item;
-    ZeroMemory(&item, sizeof(item));
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = 0;
-    item.pszText = text;
-    item.cchTextMax = textSize;
-    text[0] = '\0';
-    if (!SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) || item.pszText == NULL)
+    const char *name = GaugeRowName(listView, row, text, textSize);
+    if (name == NULL)
         return NULL;
-    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, item.pszText);
+    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, name);
     if (record == NULL || record->useCount != 0)
         return NULL;
-    return item.pszText;
+    return name;
 }
 
 /* The gauge of row when Kill takes it: the row is removable and
