@@ -126,28 +126,31 @@ static HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int l
 static char *s_panelPaths;
 static DWORD s_panelPathsUsed;
 static DWORD s_panelPathsSize;
+static DWORD s_lastPanelPath;       /* offset of the path kept last */
+
+/* Bytes the block of panel paths first has room for; it doubles from there. */
+#define FIRST_PANEL_PATHS_SIZE 16384
 
 /* Keeps path in the block of panel paths (the last one again when it is the
    same, as for variations that share a panel). Returns its item parameter,
    0 when memory is short. */
 static LPARAM KeepPanelPath(const char *path)
 {
-    static DWORD lastOffset;
     DWORD length = (DWORD)lstrlenA(path) + 1;
-    if (s_panelPathsUsed > 0 && strcmp(s_panelPaths + lastOffset, path) == 0)
-        return (LPARAM)lastOffset + 1;
+    if (s_panelPathsUsed > 0 && strcmp(s_panelPaths + s_lastPanelPath, path) == 0)
+        return (LPARAM)s_lastPanelPath + 1;
     if (s_panelPathsUsed + length > s_panelPathsSize) {
-        DWORD size = (s_panelPathsSize == 0 ? 16384 : s_panelPathsSize * 2) + length;
+        DWORD size = (s_panelPathsSize == 0 ? FIRST_PANEL_PATHS_SIZE : s_panelPathsSize * 2) + length;
         char *grown = (char *)(s_panelPaths == NULL ? BlockAlloc(size) : BlockResize(s_panelPaths, size));
         if (grown == NULL)
             return 0;
         s_panelPaths = grown;
         s_panelPathsSize = size;
     }
-    lastOffset = s_panelPathsUsed;
-    CopyMemory(s_panelPaths + lastOffset, path, length);
+    s_lastPanelPath = s_panelPathsUsed;
+    CopyMemory(s_panelPaths + s_lastPanelPath, path, length);
     s_panelPathsUsed += length;
-    return (LPARAM)lastOffset + 1;
+    return (LPARAM)s_lastPanelPath + 1;
 }
 
 /* Releases the block of panel paths. */
@@ -157,6 +160,7 @@ static void ForgetPanelPaths(void)
     s_panelPaths = NULL;
     s_panelPathsUsed = 0;
     s_panelPathsSize = 0;
+    s_lastPanelPath = 0;
 }
 
 /* Inserts an aircraft item under parent, with the expand button when its
