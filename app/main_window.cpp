@@ -4,6 +4,7 @@
 #include "app/about.h"
 #include "app/main_window.h"
 #include "app/used_by_dialog.h"
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "report/report.h"

@@ -2,8 +2,6 @@
 #include <commctrl.h>
 
 #include "audit/catalogue.h"
-#include "audit/exclusion.h"
-#include "audit/panel_count.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/paths.h"
@@ -13,42 +11,6 @@
 StringSet *g_gaugeSet;
 StringSet *g_exclusionSet;
 ScanGap g_scanGap;
-
-/* Forgets the gaps of the scan before: a new scan starts complete. */
-void ResetScanGap(void)
-{
-    ZeroMemory(&g_scanGap, sizeof(g_scanGap));
-}
-
-/* Marks the scan under way as incomplete because of path (kind a
-   ScanGapKind); only the first gap is kept, since that is the one the user
-   is told about. */
-void NoteScanGap(int kind, const char *path)
-{
-    if (g_scanGap.kind != SCAN_COMPLETE || kind == SCAN_COMPLETE)
-        return;
-    g_scanGap.kind = kind;
-    lstrcpynA(g_scanGap.path, path != NULL ? path : "", sizeof(g_scanGap.path));
-}
-
-/* A sentence for the user on why a scan was incomplete. */
-const char *ScanGapReason(int kind)
-{
-    switch (kind) {
-    case SCAN_GAP_EXCLUSION:
-        return "The exclusion list exists but could not be read";
-    case SCAN_GAP_PANEL:
-        return "A panel file could not be read";
-    case SCAN_GAP_FOLDER:
-        return "A folder could not be listed";
-    case SCAN_GAP_PATH:
-        return "A path is too long to be read";
-    case SCAN_GAP_LIST:
-        return "A panel file holds more than can be read whole";
-    default:
-        return "";
-    }
-}
 
 /* Creates the two sets of the audit, the exclusion set first. */
 void CreateAuditSets(void)
@@ -93,7 +55,7 @@ char *StripGaugeExtension(char *name)
    it; when the catalogue already holds that gauge name, the first record
    stays. A name too long for the record is left out rather than cut, so that
    no record ever names a file that is not there. */
-static void CatalogueGaugeFile(const WIN32_FIND_DATAA *found)
+static void CatalogueGaugeFile(StringSet *catalogue, const WIN32_FIND_DATAA *found)
 {
     if (lstrlenA(found->cFileName) >= (int)sizeof(((GaugeRecord *)0)->name))
         return;
@@ -104,13 +66,13 @@ static void CatalogueGaugeFile(const WIN32_FIND_DATAA *found)
     CharLowerA(record->name);
     StripGaugeExtension(record->name);
     record->useCount = 0;
-    if (SetInsert(g_gaugeSet, record) != NULL)
+    if (SetInsert(catalogue, record) != NULL)
         SetFreeItem(record);
 }
 
-/* Fills the catalogue with one record per "*.gau" entry of the simulator's
-   gauges folder, directories included. */
-static void CatalogueGauges(void)
+/* Fills catalogue with one record per "*.gau" entry of the simulator's
+   gauges folder, directories included, each with a use count of 0. */
+void CatalogueGauges(StringSet *catalogue)
 {
     char pattern[2048];
     if (SimulatorPath(pattern, sizeof(pattern), "gauges\\*.gau") == NULL)
@@ -120,7 +82,7 @@ static void CatalogueGauges(void)
     if (search == INVALID_HANDLE_VALUE)
         return;
     do {
-        CatalogueGaugeFile(&found);
+        CatalogueGaugeFile(catalogue, &found);
     } while (FindNextFileA(search, &found));
     FindClose(search);
 }
@@ -168,32 +130,4 @@ void AddGaugeRow(void *listView, void *record)
     item.pszText = count;
     item.cchTextMax = length;
     SendMessageA(list, LVM_SETITEMA, 0, (LPARAM)&item);
-}
-
-/* Rebuilds the catalogue, the exclusion set and the list: every gauge file
-   with the number of panel entries that use it, excluded gauges hidden, in
-   name order; the status line ends with "Ready". */
-void RunAuditScan(HWND listView, HWND statusLine)
-{
-    /* the list is rebuilt unseen and painted once: a visible list view
-       repaints for every row it is given */
-    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
-    SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
-    ResetScanGap();
-    if (g_exclusionSet != NULL && g_gaugeSet != NULL) {
-        SetClear(g_exclusionSet, SetFreeItem);
-        SetClear(g_gaugeSet, SetFreeItem);
-
-        CatalogueGauges();
-        LoadExclusionList();
-
-        char folder[2048];
-        if (SimulatorPath(folder, sizeof(folder), "aircraft") != NULL)
-            ScanAircraftFolder(statusLine, folder);
-
-        SetWalk(g_gaugeSet, SET_INORDER, AddGaugeRow, listView);
-    }
-    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listView, NULL, TRUE);
-    SetWindowTextA(statusLine, g_scanGap.kind == SCAN_COMPLETE ? "Ready" : SCAN_INCOMPLETE_STATUS);
 }

@@ -2,7 +2,6 @@
 
 #include "audit/catalogue.h"
 #include "audit/exclusion.h"
-#include "audit/panel_count.h"
 #include "support/paths.h"
 
 /* Removes the blanks (codes 0 to 32: space, tab and the control codes) at
@@ -23,11 +22,12 @@ char *TrimTrailingBlanks(char *text)
    ".gau" removed. An entry the set already holds is left out; one that cannot
    be allocated is too, and then the scan is incomplete (listPath names the
    list), since the gauge it hides would be listed. */
-static void AddExclusionEntry(const BYTE *entry, DWORD length, const char *listPath)
+static void AddExclusionEntry(StringSet *exclusions, ScanGap *gap, const BYTE *entry, DWORD length,
+                              const char *listPath)
 {
     char *name = (char *)SetNewItem(length + 1);
     if (name == NULL) {
-        NoteScanGap(SCAN_GAP_EXCLUSION, listPath);
+        NoteGap(gap, SCAN_GAP_MEMORY, listPath);
         return;
     }
     ZeroMemory(name, length + 1);
@@ -35,14 +35,15 @@ static void AddExclusionEntry(const BYTE *entry, DWORD length, const char *listP
     TrimTrailingBlanks(name);
     CharLowerA(name);
     StripGaugeExtension(name);
-    if (SetInsert(g_exclusionSet, name) != NULL)
+    if (SetInsert(exclusions, name) != NULL)
         SetFreeItem(name);
 }
 
 /* Reads size bytes of list text: CR and LF are skipped, ';' starts a comment
    up to the line's end, anything else starts an entry that runs up to the
    next CR, LF or ';'. listPath names the list for the scan's gaps. */
-static void ReadExclusionText(const BYTE *text, DWORD size, const char *listPath)
+static void ReadExclusionText(StringSet *exclusions, ScanGap *gap, const BYTE *text, DWORD size,
+                              const char *listPath)
 {
     DWORD at = 0;
     while (at < size) {
@@ -56,31 +57,31 @@ static void ReadExclusionText(const BYTE *text, DWORD size, const char *listPath
             DWORD start = at;
             while (at < size && text[at] != '\r' && text[at] != '\n' && text[at] != ';')
                 at++;
-            AddExclusionEntry(text + start, at - start, listPath);
+            AddExclusionEntry(exclusions, gap, text + start, at - start, listPath);
         }
     }
 }
 
-/* Reads "exclude.lst" beside the program into the exclusion set through a
+/* Reads "exclude.lst" beside the program into exclusions through a
    read-only file mapping of its own (it has no name: a named one would let
    any program that holds the name switch the list off). No file, or an
    empty one, loads nothing. A file that is there but cannot be read in full
    (it cannot be opened, sized or mapped, for example because another
-   program holds it open without sharing) makes the scan incomplete, since
+   program holds it open without sharing) is noted in gap, since
    the gauges it hides would otherwise be listed and could be removed. Only
    as many bytes are read as the opened file holds, so that a file that
    changed size since it was found never makes the reading run past the
    view. */
-void LoadExclusionList(void)
+void LoadExclusionList(StringSet *exclusions, ScanGap *gap)
 {
-    if (g_exclusionSet == NULL)
+    if (exclusions == NULL)
         return;
     char folder[MAX_PATH];
     char path[MAX_PATH];
     if (ProgramDirectory(folder)[0] == '\0'
         || PathInFolder(path, sizeof(path), folder, "exclude.lst") == NULL) {
         /* whether a list is there cannot even be asked */
-        NoteScanGap(SCAN_GAP_EXCLUSION, "exclude.lst");
+        NoteGap(gap, SCAN_GAP_EXCLUSION, "exclude.lst");
         return;
     }
 
@@ -89,26 +90,26 @@ void LoadExclusionList(void)
     if (search == INVALID_HANDLE_VALUE) {
         DWORD error = GetLastError();
         if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND)
-            NoteScanGap(SCAN_GAP_EXCLUSION, path);
+            NoteGap(gap, SCAN_GAP_EXCLUSION, path);
         return;
     }
     FindClose(search);
     if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        NoteGap(gap, SCAN_GAP_EXCLUSION, path);
         return;
     }
 
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
                               FILE_ATTRIBUTE_READONLY, NULL);
     if (file == INVALID_HANDLE_VALUE) {
-        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        NoteGap(gap, SCAN_GAP_EXCLUSION, path);
         return;
     }
     /* the file is open with read sharing only, so its size is now fixed */
     DWORD high = 0;
     DWORD size = GetFileSize(file, &high);
     if ((size == INVALID_FILE_SIZE && GetLastError() != NO_ERROR) || high != 0) {
-        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        NoteGap(gap, SCAN_GAP_EXCLUSION, path);
         CloseHandle(file);
         return;
     }
@@ -121,9 +122,9 @@ void LoadExclusionList(void)
     const BYTE *view = mapping != NULL ? (const BYTE *)MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, 0) : NULL;
     MEMORY_BASIC_INFORMATION region;
     if (view == NULL || VirtualQuery(view, &region, sizeof(region)) == 0 || region.RegionSize < size)
-        NoteScanGap(SCAN_GAP_EXCLUSION, path);
+        NoteGap(gap, SCAN_GAP_EXCLUSION, path);
     else
-        ReadExclusionText(view, size, path);
+        ReadExclusionText(exclusions, gap, view, size, path);
 
     if (view != NULL)
         UnmapViewOfFile(view);

@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
-void LoadExclusionList(void);
+#include "support/scan_gap.h"
+#include "support/string_set.h"
+
+void LoadExclusionList(StringSet *exclusions, ScanGap *gap);
 char *TrimTrailingBlanks(char *text);
 
 #endif

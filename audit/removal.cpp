@@ -2,6 +2,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "sim/simulator.h"
@@ -159,16 +160,31 @@ static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
     SetWindowTextA(statusLine, status);
 }
 
+/* The count that Kill makes of the folders as they are now, before it
+   removes anything: a catalogue and an exclusion set of its own. */
+struct KillCount {
+    StringSet *catalogue;
+    StringSet *exclusions;
+    ScanGap gap;
+};
+
+/* TRUE when the gauge name has a record in catalogue with a use count of 0
+   and exclusions does not hold it. */
+static BOOL UnusedIn(StringSet *catalogue, StringSet *exclusions, const char *name)
+{
+    GaugeRecord *record = (GaugeRecord *)SetFind(catalogue, name);
+    return record != NULL && record->useCount == 0 && (exclusions == NULL || SetFind(exclusions, name) == NULL);
+}
+
 /* Reads the text of row into text (256 bytes). Returns the gauge name as the
-   item holds it when the row is removable (its name is in the catalogue with
-   a use count of 0), else null. */
-static const char *RemovableName(HWND listView, int row, char *text, int textSize)
+   item holds it when the row is removable: unused and not excluded both in
+   the last scan, whose list the user saw, and in Kill's own count of the
+   folders as they are now; else null. */
+static const char *RemovableName(HWND listView, int row, const KillCount *now, char *text, int textSize)
 {
     const char *name = GaugeRowName(listView, row, text, textSize);
-    if (name == NULL)
-        return NULL;
-    GaugeRecord *record = (GaugeRecord *)SetFind(g_gaugeSet, name);
-    if (record == NULL || record->useCount != 0)
+    if (name == NULL || !UnusedIn(g_gaugeSet, g_exclusionSet, name)
+        || !UnusedIn(now->catalogue, now->exclusions, name))
         return NULL;
     return name;
 }
@@ -176,10 +192,10 @@ static const char *RemovableName(HWND listView, int row, char *text, int textSiz
 /* The gauge of row when Kill takes it: the row is removable and
    gauges\<name>.gau, built into source (sourceSize bytes), is a file.
    Returns the name, or null when the row is passed over. */
-static const char *RemovableGauge(HWND listView, int row, const char *gauges, char *text,
-                                  int textSize, char *source, int sourceSize)
+static const char *RemovableGauge(HWND listView, int row, const KillCount *now, const char *gauges,
+                                  char *text, int textSize, char *source, int sourceSize)
 {
-    const char *name = RemovableName(listView, row, text, textSize);
+    const char *name = RemovableName(listView, row, now, text, textSize);
     if (name == NULL || GaugeFilePath(source, sourceSize, gauges, name) == NULL
         || !IsGaugeFile(source))
         return NULL;
@@ -225,20 +241,20 @@ static void ShowKillMessage(HWND listView, const char *text, const char *product
     MessageBoxA(GetParent(listView), text, product, MB_OK | MB_ICONWARNING);
 }
 
-/* After a scan that could not read everything: tells the user that Kill
-   removed nothing, why, the first path that could not be read, and what to
-   do. */
-static void ReportIncompleteScan(HWND listView)
+/* After a scan that could not read everything (gap): tells the user that
+   Kill removed nothing, why, the first path that could not be read, and
+   what to do. */
+static void ReportIncompleteScan(HWND listView, const ScanGap *gap)
 {
     ProgramIdentity identity;
     char text[2048];
     ReadProgramIdentity(&identity);
     lstrcpynA(text, KILL_INCOMPLETE_TEXT, sizeof(text));
     AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), ScanGapReason(g_scanGap.kind));
-    if (g_scanGap.path[0] != '\0') {
+    AppendText(text, sizeof(text), ScanGapReason(gap->kind));
+    if (gap->path[0] != '\0') {
         AppendText(text, sizeof(text), ":\n");
-        AppendText(text, sizeof(text), g_scanGap.path);
+        AppendText(text, sizeof(text), gap->path);
     } else {
         AppendText(text, sizeof(text), ".");
     }
@@ -250,7 +266,8 @@ static void ReportIncompleteScan(HWND listView)
 /* Erase mode: gathers the removable rows' files into one path list and sends
    the whole batch to the Recycle Bin in one shell operation; no shell call
    when no path went in. */
-static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
+static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
+                              const char *gauges)
 {
     ShellFileList list;
     char text[256];
@@ -259,7 +276,7 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const ch
 
     ShellFileListInit(listView, &list);
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        const char *name = RemovableGauge(listView, row, now, gauges, text, sizeof(text), source, sizeof(source));
         if (name == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_ERASE, name);
@@ -340,7 +357,8 @@ static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
    it under the row's (lower-cased) name. When the folder cannot be made
    nothing is moved; when some gauges could not be moved the user is told.
    Those stay where they were. */
-static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
+static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
+                             const char *gauges)
 {
     char moved[1024];
     char source[1024];
@@ -361,7 +379,7 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const cha
     AppendBackslash(moved);
     ZeroMemory(&tally, sizeof(tally));
     for (int row = 0; row < rows; row++) {
-        const char *name = RemovableGauge(listView, row, gauges, text, sizeof(text), source, sizeof(source));
+        const char *name = RemovableGauge(listView, row, now, gauges, text, sizeof(text), source, sizeof(source));
         if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_MOVE, name);
@@ -371,12 +389,47 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const cha
         ReportFailedMoves(listView, &tally);
 }
 
-/* Kill: removes every row of listView whose gauge has a use count of 0 in
-   the catalogue, erasing (method 0) or moving (method 1); any other method,
-   or no simulator folder, does nothing. After a scan that could not read
-   everything the counts may be too low: nothing is removed then, and the
-   user is told why. The catalogue and the list are left as they are: the
-   scan that follows shows the result. */
+/* Counts the simulator's folders again into a catalogue and an exclusion
+   set of now's own, exactly as a scan does, showing the walk's progress in
+   the status line; then the status line shows again what it showed before,
+   since nothing has been removed yet. Sets that cannot be made leave the
+   count incomplete. */
+static void CountAgain(HWND statusLine, KillCount *now)
+{
+    now->catalogue = SetCreate(CompareNames);
+    now->exclusions = SetCreate(CompareNames);
+    if (now->catalogue == NULL || now->exclusions == NULL) {
+        ResetGap(&now->gap);
+        NoteGap(&now->gap, SCAN_GAP_MEMORY, "");
+        return;
+    }
+    char status[2048];
+    status[0] = '\0';
+    GetWindowTextA(statusLine, status, sizeof(status));
+    CountSimulator(statusLine, now->catalogue, now->exclusions, &now->gap);
+    SetWindowTextA(statusLine, status);
+}
+
+/* Releases the sets of Kill's own count. */
+static void ForgetCount(KillCount *now)
+{
+    StringSet *sets[] = { now->catalogue, now->exclusions };
+    for (int i = 0; i < (int)(sizeof(sets) / sizeof(sets[0])); i++) {
+        if (sets[i] == NULL)
+            continue;
+        SetClear(sets[i], SetFreeItem);
+        BlockFree(sets[i]);
+    }
+}
+
+/* Kill: removes every row of listView whose gauge has a use count of 0,
+   erasing (method 0) or moving (method 1); any other method, or no
+   simulator folder, does nothing. A gauge goes only when it is unused and
+   not excluded both in the last scan and in a count of the folders made
+   now, since an aircraft installed after the scan may use it. After a scan
+   or a count that could not read everything the counts may be too low:
+   nothing is removed then, and the user is told why. The catalogue and the
+   list are left as they are: the scan that follows shows the result. */
 void RemoveUnusedGauges(HWND listView, HWND statusLine, int method)
 {
     char gauges[1024];
@@ -384,14 +437,20 @@ void RemoveUnusedGauges(HWND listView, HWND statusLine, int method)
     if (method != KILL_ERASE && method != KILL_MOVE)
         return;
     if (g_scanGap.kind != SCAN_COMPLETE) {
-        ReportIncompleteScan(listView);
+        ReportIncompleteScan(listView, &g_scanGap);
         return;
     }
     int rows = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
     if (SimulatorPath(gauges, sizeof(gauges), "gauges\\") == NULL)
         return;
-    if (method == KILL_ERASE)
-        EraseUnusedGauges(listView, statusLine, rows, gauges);
+    KillCount now;
+    ZeroMemory(&now, sizeof(now));
+    CountAgain(statusLine, &now);
+    if (now.gap.kind != SCAN_COMPLETE)
+        ReportIncompleteScan(listView, &now.gap);
+    else if (method == KILL_ERASE)
+        EraseUnusedGauges(listView, statusLine, rows, &now, gauges);
     else
-        MoveUnusedGauges(listView, statusLine, rows, gauges);
+        MoveUnusedGauges(listView, statusLine, rows, &now, gauges);
+    ForgetCount(&now);
 }

@@ -6,6 +6,8 @@
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
+#include "panel/aircraft_walk.h"
+#include "panel/panel_file.h"
 #include "report/report.h"
 #include "support/memory.h"
 #include "support/paths.h"
@@ -40,32 +42,29 @@ DWORD PeakWorkingSetKb(void)
     return (DWORD)(counters.PeakWorkingSetSize / 1024);
 }
 
+/* What WalkFiles hands on through the program's walk. */
+struct WalkedFiles {
+    FileVisit visit;
+    void *context;
+};
+
+static void VisitWalkedFile(void *context, const char *path)
+{
+    WalkedFiles *files = (WalkedFiles *)context;
+    files->visit(path, files->context);
+}
+
 void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *context)
 {
-    char pattern[2048];
-    char path[2048];
-    WIN32_FIND_DATAA found;
-    if (PathInFolder(pattern, sizeof(pattern), folder, "*.*") != NULL) {
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (IsSubFolderEntry(&found) &&
-                    PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
-                    WalkFiles(path, fileName, visit, context);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-    }
-    if (PathInFolder(pattern, sizeof(pattern), folder, fileName) != NULL) {
-        HANDLE search = FindFirstFileA(pattern, &found);
-        if (search != INVALID_HANDLE_VALUE) {
-            do {
-                if (PathInFolder(path, sizeof(path), folder, found.cFileName) != NULL)
-                    visit(path, context);
-            } while (FindNextFileA(search, &found));
-            FindClose(search);
-        }
-    }
+    WalkedFiles files = { visit, context };
+    AircraftWalk walk;
+    ZeroMemory(&walk, sizeof(walk));
+    if (lstrcmpiA(fileName, "panel.cfg") == 0)
+        walk.panelFile = VisitWalkedFile;
+    else
+        walk.configFile = VisitWalkedFile;
+    walk.context = &files;
+    WalkAircraftFolder(&walk, folder);
 }
 
 StringSet *LoadGaugeNames(const char *root)
@@ -348,7 +347,7 @@ static void ReportOnePanel(ReportContext *c, Questions *panel, HTREEITEM aircraf
 /* One variation of an aircraft file: its title and panel value. */
 struct Variation {
     char title[80];
-    char panel[16];
+    char panel[VARIATION_PANEL_SIZE];
 };
 
 /* One aircraft.cfg, asked as the Report asks it. Through the reader, the
@@ -385,8 +384,8 @@ static void ReportOneAircraft(const char *path, void *context)
     }
     QuestionsClose(&cfg);
 
-    char panelPath[REPORT_PANEL_PATH_SIZE];
-    char openPath[REPORT_PANEL_PATH_SIZE] = "";
+    char panelPath[MAX_PATH];
+    char openPath[MAX_PATH] = "";
     Questions panel;
     BOOL panelOpen = FALSE;
     for (int i = 0; i < count; i++) {
@@ -395,7 +394,7 @@ static void ReportOneAircraft(const char *path, void *context)
             item = AddItem(c->tree, c->root, variations[i].title, lstrlenA(variations[i].title),
                            REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
         c->totals->aircraft++;
-        if (PanelFilePath(path, panelPath, variations[i].panel) == NULL)
+        if (PanelFilePath(path, panelPath, sizeof(panelPath), variations[i].panel) == NULL)
             continue;           /* as the Report does: such a variation has no windows */
         if (!panelOpen || !c->reader || strcmp(panelPath, openPath) != 0) {
             if (panelOpen)

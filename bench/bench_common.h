@@ -24,9 +24,9 @@ DWORD PeakWorkingSetKb(void);
 
 typedef void (*FileVisit)(const char *path, void *context);
 
-/* Walks folder depth first as the scan and the Report do (every sub-folder
-   before the folder's own file) and calls visit for each file named
-   fileName. */
+/* Walks folder with the program's own walk (every sub-folder before the
+   folder's own files) and calls visit for each panel.cfg (fileName
+   "panel.cfg") or each aircraft.cfg (any other fileName). */
 void WalkFiles(const char *folder, const char *fileName, FileVisit visit, void *context);
 
 /* The set of gauge names of the simulator at root: every gauges\*.gau,

@@ -3,7 +3,7 @@
      read         read every panel.cfg, then every aircraft.cfg, whole, once
      count        the scan's counting through the profile reader
      scan         the program's own audit scan (RunAuditScan)
-     report       the program's own Report tree (ReportAircraftFolder)
+     report       the program's own Report tree (FillReportTree)
      report-read  the Report's reading through the reader, no tree
      report-read-platform  the same through the platform's profile functions
      report-tree  the Report's reading through the reader, filling a tree
@@ -13,6 +13,7 @@
 #include <commctrl.h>
 #include <stdio.h>
 
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
 #include "bench/bench_common.h"
@@ -80,8 +81,7 @@ static HWND HiddenParent(void)
 
 static void CountOneFile(const char *path, void *context)
 {
-    (void)context;
-    CountPanelFile(path);
+    CountPanelFile((const CountTarget *)context, path);
 }
 
 /* Walk callback: adds a record's use count to the total given as context. */
@@ -133,7 +133,10 @@ static void Scan(void)
         PrintFigure("scan_product_counting_ms", NowMs() - start);
         /* the program's counting of each panel file, walked by the bench */
         start = NowMs();
-        WalkFiles(aircraft, "panel.cfg", CountOneFile, NULL);
+        ScanGap gap;
+        ResetGap(&gap);
+        CountTarget count = { g_gaugeSet, NULL, &gap };
+        WalkFiles(aircraft, "panel.cfg", CountOneFile, &count);
         PrintFigure("scan_product_panel_files_ms", NowMs() - start);
     }
     DestroyAuditSets();
@@ -226,11 +229,12 @@ static void Report(const char *aircraft, const char *mode)
     ReportTotals totals;
     ZeroMemory(&totals, sizeof(totals));
     if (lstrcmpA(mode, "report") == 0) {
-        g_reportPanelCount = 0;
-        g_reportAircraftCount = 0;
-        ReportAircraftFolder(tree, aircraft, root);
-        totals.aircraft = (DWORD)g_reportAircraftCount;
-        totals.windows = (DWORD)g_reportPanelCount;
+        ReportTree report;
+        ZeroMemory(&report, sizeof(report));
+        FillReportTree(&report, tree, root);
+        totals.aircraft = (DWORD)report.aircraftCount;
+        totals.windows = (DWORD)report.panelCount;
+        ForgetReportTree(&report);
     } else if (lstrcmpA(mode, "report-read") == 0) {
         name = "report_read_reader_ms";
         ReadReport(aircraft, TRUE, NULL, NULL, &totals);

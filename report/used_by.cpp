@@ -4,7 +4,8 @@
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
-#include "report/variations.h"
+#include "panel/aircraft_walk.h"
+#include "panel/panel_file.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/name_index.h"
@@ -16,14 +17,22 @@
 /* What stands between two titles of the Aircraft text. */
 #define AIRCRAFT_SEPARATOR "; "
 
+/* A panel file that borrows the panel of another aircraft, by the keys of
+   both (see MakePanelKey). */
+struct UsedByAlias {
+    char key[USED_BY_KEY_SIZE];     /* first field: the item's key in the set */
+    char borrowedKey[USED_BY_KEY_SIZE];
+};
+
 /* What the walk of the panel files works with. */
 struct UsedByWalk {
     UsedByList *list;
     const void *record;             /* the gauge's catalogue record */
-    const NameIndex *index;         /* the catalogue's index, or null */
+    CountTarget count;               /* the counting's lookup of a gauge name */
     const char *folder;             /* the aircraft folder, as walked */
     int folderLength;
     UsedByPanel *lastPanel;         /* the panel file of the last row */
+    StringSet *aliases;             /* UsedByAlias items by key */
 };
 
 /* Orders the panel items by their keys, byte for byte: lstrcmpA would take
@@ -99,10 +108,8 @@ static UsedByRow *NewRow(UsedByList *list)
    virtual cockpit that it does not list and for a window without a title. */
 static void WindowTextOf(const PanelEntry *entry, char *text)
 {
-    if (!entry->virtualCockpit &&
-        ProfileValue(entry->profile, WINDOW_TITLES_SECTION, entry->section, "", text, USED_BY_TEXT_SIZE) > 0)
-        return;
-    lstrcpynA(text, entry->section, USED_BY_TEXT_SIZE);
+    const char *title = entry->window->title;
+    lstrcpynA(text, !entry->virtualCockpit && title[0] != '\0' ? title : entry->section, USED_BY_TEXT_SIZE);
 }
 
 /* Visitor of the panel walk: makes a row of every entry that the counting
@@ -110,9 +117,7 @@ static void WindowTextOf(const PanelEntry *entry, char *text)
 static void CollectEntry(void *context, const PanelEntry *entry)
 {
     UsedByWalk *walk = (UsedByWalk *)context;
-    const void *record = walk->index != NULL ? NameIndexFind(walk->index, entry->gaugeName)
-                                             : SetFind(g_gaugeSet, entry->gaugeName);
-    if (record != walk->record)
+    if (FindCountedGauge(&walk->count, entry->gaugeName) != walk->record)
         return;
     UsedByPanel *panel = PanelOf(walk, entry->panelPath);
     if (panel == NULL)
@@ -123,6 +128,35 @@ static void CollectEntry(void *context, const PanelEntry *entry)
     row->panel = panel;
     WindowTextOf(entry, row->window);
     lstrcpynA(row->entry, entry->value, sizeof(row->entry));
+}
+
+/* Notes that the panel file at path borrows the panel file at borrowed, so
+   that the variations whose panel it is count as the borrowed file's. A
+   note that cannot be made is left out. */
+static void NoteAlias(UsedByWalk *walk, const char *path, const char *borrowed)
+{
+    UsedByAlias *alias = (UsedByAlias *)SetNewItem(sizeof(UsedByAlias));
+    if (alias == NULL)
+        return;
+    if (!MakePanelKey(path, alias->key, sizeof(alias->key))
+        || !MakePanelKey(borrowed, alias->borrowedKey, sizeof(alias->borrowedKey))
+        || SetInsert(walk->aliases, alias) != NULL)
+        SetFreeItem(alias);
+}
+
+/* Walk visitor: reads one panel file as the counting does, making a row of
+   each entry that counts for the gauge, and notes the panel it borrows. */
+static void CollectPanelFile(void *context, const char *path)
+{
+    UsedByWalk *walk = (UsedByWalk *)context;
+    PanelFile panel;
+    if (OpenPanelFile(&panel, path, NULL)) {
+        VisitPanelEntries(&panel, CollectEntry, walk);
+        char borrowed[MAX_PATH];
+        if (walk->aliases != NULL && BorrowedPanelPath(&panel, walk->folder, borrowed, sizeof(borrowed)) != NULL)
+            NoteAlias(walk, path, borrowed);
+    }
+    ClosePanelFile(&panel);
 }
 
 /* Appends title to the panel's Aircraft text, after a separator when it
@@ -148,15 +182,24 @@ static void AppendAircraft(UsedByPanel *panel, const char *title)
     panel->aircraftLength = needed - 1;
 }
 
-/* Visitor of the aircraft walk: a variation whose panel is one of the
-   list's panel files adds its title to that file's Aircraft text. */
+/* Variation visitor: a variation whose panel is one of the list's panel
+   files adds its title to that file's Aircraft text; one whose panel
+   borrows another aircraft's adds it to the borrowed file's, as the
+   simulator shows that one (an alias is followed once: not to a file that
+   borrows again). */
 static void CreditVariation(void *context, const AircraftVariation *variation)
 {
-    StringSet *panels = (StringSet *)context;
+    UsedByWalk *walk = (UsedByWalk *)context;
     char key[USED_BY_KEY_SIZE];
     if (variation->panelPath == NULL || !MakePanelKey(variation->panelPath, key, sizeof(key)))
         return;
-    UsedByPanel *panel = (UsedByPanel *)SetFind(panels, key);
+    const UsedByAlias *alias = walk->aliases != NULL ? (const UsedByAlias *)SetFind(walk->aliases, key) : NULL;
+    if (alias != NULL) {
+        if (SetFind(walk->aliases, alias->borrowedKey) != NULL)
+            return;
+        lstrcpynA(key, alias->borrowedKey, sizeof(key));
+    }
+    UsedByPanel *panel = (UsedByPanel *)SetFind(walk->list->panels, key);
     if (panel != NULL)
         AppendAircraft(panel, variation->title);
 }
@@ -164,10 +207,10 @@ static void CreditVariation(void *context, const AircraftVariation *variation)
 /* Fills list (its old content is not looked at) with a row for every gauge
    entry of the panel files below the simulator's aircraft folder that the
    counting credits to the catalogue record of gaugeName, read from the disk
-   as it is now by the counting's own walk; then gives each panel file the
-   titles of the variations whose panel it is. The scan's record of what it
-   could not read stays as the scan left it. Returns the number of rows;
-   what memory does not allow is left out. */
+   as it is now by the counting's own walk and reader; then gives each panel
+   file the titles of the variations whose panel it is. Nothing of this
+   reading touches the last scan's record of what it could not read.
+   Returns the number of rows; what memory does not allow is left out. */
 int GatherUsedBy(UsedByList *list, const char *gaugeName)
 {
     ZeroMemory(list, sizeof(*list));
@@ -185,17 +228,24 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     walk.record = record;
     walk.folder = folder;
     walk.folderLength = lstrlenA(folder);
+    walk.aliases = SetCreate(ComparePanelKeys);
     NameIndex *index = NameIndexBuild(g_gaugeSet);
-    walk.index = index;
-    /* no status line: the main window's keeps the scan's last word */
-    ScanGap scanGap = g_scanGap;
-    WalkPanelFiles(NULL, folder, CollectEntry, &walk);
-    g_scanGap = scanGap;
+    walk.count.catalogue = g_gaugeSet;
+    walk.count.index = index;
+    AircraftWalk panels;
+    ZeroMemory(&panels, sizeof(panels));
+    panels.panelFile = CollectPanelFile;
+    panels.context = &walk;
+    WalkAircraftFolder(&panels, folder);
     if (index != NULL)
         NameIndexFree(index);
 
     if (list->panels->count > 0)
-        WalkAircraftVariations(folder, CreditVariation, list->panels);
+        WalkAircraftVariations(folder, NULL, CreditVariation, &walk);
+    if (walk.aliases != NULL) {
+        SetClear(walk.aliases, SetFreeItem);
+        BlockFree(walk.aliases);
+    }
     return list->rowCount;
 }
 

@@ -239,3 +239,21 @@ int CreateDirectoryPath(const char *path)
         return 0;
     return 1;
 }
+
+/* Writes folder, a '\' unless it ends in one, and name into out (outSize
+   bytes). Returns out, or null when the whole path does not fit; a path is
+   never cut, since a cut path would name another file or folder. The final
+   character is judged as AppendBackslash judges it: a double-byte
+   character whose trail byte is the code of '\' still needs a separator. */
+char *PathInFolder(char *out, int outSize, const char *folder, const char *name)
+{
+    int folderLength = lstrlenA(folder);
+    int needsSlash = (folderLength > 0 && *CharPrevA(folder, folder + folderLength) != '\\') ? 1 : 0;
+    if (folderLength + needsSlash + lstrlenA(name) >= outSize)
+        return NULL;
+    lstrcpynA(out, folder, outSize);
+    AppendBackslash(out);
+    AppendText(out, outSize, name);
+    return out;
+}
+

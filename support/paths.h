@@ -26,5 +26,6 @@ int IsDirectory(const char *path);
 int IsSubFolderEntry(const WIN32_FIND_DATAA *found);
 int CreateDirectoryPath(const char *path);
 char *AppendText(char *out, int outSize, const char *text);
+char *PathInFolder(char *out, int outSize, const char *folder, const char *name);
 
 #endif

@@ -12,6 +12,7 @@
 #include "app/main_window.h"
 #include "app/used_by_dialog.h"
 #include "audit/audit_test_window.h"
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "common/dialog_template.h"
 #include "report/used_by_fixture.h"

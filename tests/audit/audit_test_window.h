@@ -183,6 +183,15 @@ inline Fixture MakeFixture(const std::string &tag)
     return f;
 }
 
+/* Gives the fixture simulator at windowsPath the aircraft folder that every
+   installed simulator has: one aircraft whose panel names no gauge. A scan
+   of a simulator without any panel file is incomplete. */
+inline bool WriteStockAircraft(const std::string &windowsPath)
+{
+    return WriteFileBytes(windowsPath + "\\aircraft\\stock\\panel\\panel.cfg",
+                          "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nfile=main.bmp\r\n");
+}
+
 inline void RemoveFixture(const Fixture &f)
 {
     if (f.unixPath.find("/fixture-") != std::string::npos)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit_test_window.h"
 #include "sim/simulator.h"
@@ -17,6 +18,7 @@ protected:
     void SetUp() override
     {
         fixture = MakeFixture("scan");
+        ASSERT_TRUE(WriteStockAircraft(fixture.windowsPath));
         lstrcpynA(g_simulatorRoot, fixture.windowsPath.c_str(), sizeof(g_simulatorRoot));
         window = CreateScanWindow();
         CreateAuditSets();

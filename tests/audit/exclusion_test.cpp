@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit/exclusion.h"
 #include "audit_test_window.h"
@@ -55,7 +56,7 @@ protected:
     void Load()
     {
         SetClear(g_exclusionSet, SetFreeItem);
-        LoadExclusionList();
+        LoadExclusionList(g_exclusionSet, &g_scanGap);
     }
     std::string path;
 };
@@ -158,7 +159,7 @@ TEST_F(ExclusionList, NoNamedObjectCanSwitchTheListOff)
     ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
     HANDLE other = CreateFileMappingA(INVALID_HANDLE_VALUE, NULL, PAGE_READWRITE, 0, 4096, "exclude_file");
     ASSERT_NE(nullptr, other);
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Load();
     EXPECT_EQ("\"bar\"\"foo\"", Names());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
@@ -198,7 +199,7 @@ TEST_F(ExclusionList, UnreadableListMakesTheScanIncomplete)
             writer = CreateFileA(path.c_str(), GENERIC_WRITE, 0, NULL, OPEN_EXISTING, 0, NULL);
             ASSERT_NE(INVALID_HANDLE_VALUE, writer);
         }
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         Load();
         if (writer != INVALID_HANDLE_VALUE)
             CloseHandle(writer);
@@ -212,7 +213,7 @@ TEST_F(ExclusionList, UnreadableListMakesTheScanIncomplete)
     }
     RemoveDirectoryA(path.c_str());
     DeleteFileA(path.c_str());
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Load();
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << "no list";
     ASSERT_TRUE(WriteFileBytes(path, ""));
@@ -255,6 +256,7 @@ TEST_F(ExclusionList, ThousandsOfGaugesWithManyExclusions)
             expected.push_back(name);
     }
     ASSERT_TRUE(WriteFileBytes(path, list));
+    ASSERT_TRUE(WriteStockAircraft(fixture.windowsPath));
     lstrcpynA(g_simulatorRoot, fixture.windowsPath.c_str(), sizeof(g_simulatorRoot));
     ScanWindow window = CreateScanWindow();
     RunAuditScan(window.list, window.status);

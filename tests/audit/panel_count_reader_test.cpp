@@ -205,7 +205,8 @@ TEST(PanelCountReader, CountsAsAskingThePlatformEveryQuestionDoes)
         std::string path = folder + "\\panel" + std::to_string(i) + ".cfg";
         ASSERT_TRUE(WriteFileBytes(path, PanelFile(g, i < 75 ? kPool : 12)));
         PlatformCount(path, catalogue, expected);
-        CountPanelFile(path.c_str());
+        CountTarget count = { g_gaugeSet, NULL, &g_scanGap };
+        CountPanelFile(&count, path.c_str());
     }
     std::map<std::string, int> counted;
     g_counts = &counted;

@@ -9,6 +9,7 @@
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
+#include "support/paths.h"
 #include "audit_test_window.h"
 #include "common/import_patch.h"
 #include "sim/simulator.h"
@@ -230,7 +231,7 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
         FillCatalogue({ "needles", "compass", "radio", K79 });
         for (const PanelFile &file : c.files)
             ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + file.path, file.text)) << file.path;
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         Walk();
         EXPECT_EQ(c.counts, Counts()) << "case " << c.name;
         EXPECT_EQ(4, g_gaugeSet->count) << "case " << c.name;
@@ -256,10 +257,11 @@ TEST_F(PanelCount, CountPanelFileDirectly)
                                      "[Window00]\r\ngauge00=needles!a\r\n"
                                      "[Window01]\r\ngauge00=compass\r\ngauge01=compass\r\n"
                                      "[VCockpit01]\r\ngauge00=Needles!vc\r\n"));
-    ResetScanGap();
-    CountPanelFile(path.c_str());
+    ResetGap(&g_scanGap);
+    CountTarget count = { g_gaugeSet, NULL, &g_scanGap };
+    CountPanelFile(&count, path.c_str());
     EXPECT_EQ("compass=2 needles=2 ", Counts());
-    CountPanelFile((fixture.windowsPath + "\\absent.cfg").c_str());
+    CountPanelFile(&count, (fixture.windowsPath + "\\absent.cfg").c_str());
     EXPECT_EQ("compass=2 needles=2 ", Counts());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
 }
@@ -333,7 +335,7 @@ TEST_F(PanelCount, DeepTreesAreWalkedWithoutOverrun)
         ASSERT_GT(windowsPanels.back().size(), 2048u) << "the tree goes beyond the buffers";
         FillCatalogue(names);
 
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         Walk();
         /* what lies beyond the path limit cannot be read: the scan says so */
         EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "case " << c.name;
@@ -372,13 +374,13 @@ TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
                            (size_t)5000, (size_t)70000 }) {
         std::string folder = Aircraft();
         folder += std::string(length - folder.size(), '\\');
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         ScanAircraftFolder(window.status, folder.c_str());
         EXPECT_EQ("", Counts()) << "length " << length;
         EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "length " << length;
     }
     EXPECT_TRUE(StatusTexts().empty());
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Walk();
     EXPECT_EQ("needles=1 ", Counts());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
@@ -392,7 +394,7 @@ TEST_F(PanelCount, FolderThatCannotBeListedMakesTheScanIncomplete)
     ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\locked\\panel\\panel.cfg", Window00("gauge00=radio\r\n")));
     ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\open\\panel.cfg", Window00("gauge00=needles\r\n")));
     g_refusedFolder = Aircraft() + "\\locked";
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     {
         ImportPatch patch("FindFirstFileA", (void *)FindFirstFileRefusing);
         ASSERT_TRUE(patch.Patched());
@@ -416,7 +418,7 @@ TEST_F(PanelCount, UnreadablePanelFilesMakeTheScanIncomplete)
     ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\other\\panel.cfg", Window00("gauge00=needles\r\n")));
     HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, lock);
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Walk();
     CloseHandle(lock);
     EXPECT_EQ("needles=1 ", Counts());
@@ -424,7 +426,7 @@ TEST_F(PanelCount, UnreadablePanelFilesMakeTheScanIncomplete)
     EXPECT_STREQ(held.c_str(), g_scanGap.path);
 
     FillCatalogue({ "needles", "radio" });
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Walk();
     EXPECT_EQ("needles=1 radio=1 ", Counts());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
@@ -436,7 +438,7 @@ TEST_F(PanelCount, UnreadablePanelFilesMakeTheScanIncomplete)
                          "[VCockpit01]\\r\\ngauge00=radio\\r\\n' > " + large +
                          " && head -c 70000000 /dev/zero | tr '\\000' ';' >> " + large));
     FillCatalogue({ "needles", "radio" });
-    ResetScanGap();
+    ResetGap(&g_scanGap);
     Walk();
     EXPECT_EQ("needles=1 radio=3 ", Counts());
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;

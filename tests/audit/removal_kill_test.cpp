@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "audit_test_window.h"
@@ -49,12 +50,13 @@ protected:
         SetWindowTextA(statusLine, "before");
 
         root = MakeShortFolder("kill");
+        ASSERT_TRUE(WriteStockAircraft(root));
         gauges = root + "\\gauges";
         CreateDirectoryA(gauges.c_str(), NULL);
         lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
         moved = ProgramFolder() + "\\moved";
         RemoveMoved();
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         g_gaugeSet = SetCreate(CompareNames);
         ASSERT_TRUE(g_gaugeSet != NULL);
     }
@@ -64,7 +66,7 @@ protected:
         for (HANDLE file : held)
             CloseHandle(file);
         UnlockGauges();
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         SetClear(g_gaugeSet, SetFreeItem);
         BlockFree(g_gaugeSet);
         g_gaugeSet = NULL;
@@ -94,7 +96,7 @@ protected:
         SetClear(g_gaugeSet, SetFreeItem);
         SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
         RemoveMoved();
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         SetWindowTextA(statusLine, "before");
     }
 
@@ -422,7 +424,7 @@ TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
         SCOPED_TRACE(c.name);
         Restart();
         MixedFixture();
-        NoteScanGap(c.kind, c.path);
+        NoteGap(&g_scanGap, c.kind, c.path);
 
         Shown shown = KillWatched(c.method, IDYES);
         EXPECT_EQ(0, shown.shellDialogs) << "no shell call";
@@ -439,7 +441,7 @@ TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
         EXPECT_FALSE(FileExists(moved)) << "no moved folder";
         EXPECT_EQ("before", WindowText(statusLine));
 
-        ResetScanGap();
+        ResetGap(&g_scanGap);
         shown = KillWatched(c.method, IDYES);
         EXPECT_EQ(0, shown.boxes) << shown.boxText;
         EXPECT_EQ(c.method == KILL_ERASE ? 1 : 0, shown.shellDialogs);
@@ -475,6 +477,7 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
         SCOPED_TRACE(c.name);
         Restart();
         ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft'"));
+        ASSERT_TRUE(WriteStockAircraft(root));
         DeleteFileA(list.c_str());
         Gauge("only.gau", "only");
         Gauge("spare.gau", "spare");

@@ -47,6 +47,11 @@ void ClearSimulators()
 
 /* ---- fixture folders ---- */
 
+FixtureFile StockPanel()
+{
+    return { "aircraft\\stock\\panel\\panel.cfg", "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\nfile=main.bmp\r\n" };
+}
+
 bool LayOutFiles(const std::string &root, const std::vector<FixtureFile> &files)
 {
     bool ok = true;

@@ -41,6 +41,11 @@ struct FixtureFile {
     std::string content;
 };
 
+/* A panel file that names no gauge, in an aircraft of its own: what a
+   simulator with no other aircraft still has, since a scan that finds no
+   panel file at all is incomplete. */
+FixtureFile StockPanel();
+
 /* Writes every file of the table under root (a Windows path), making the
    folders. Returns false when any file cannot be written. */
 bool LayOutFiles(const std::string &root, const std::vector<FixtureFile> &files);

@@ -233,7 +233,7 @@ TEST_F(Kill, IncompleteScanRemovesNothingUntilEverythingCanBeRead)
 
 TEST_F(Kill, MoveWithAnEmptyListStillMakesTheMovedFolder)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({}, IDC_MOVE, Rows()));
+    ASSERT_NO_FATAL_FAILURE(Start({ StockPanel() }, IDC_MOVE, Rows()));
     ASSERT_FALSE(FileExists(Moved()));
     EXPECT_EQ(0, KillAnswering(IDNO));
     DWORD attributes = GetFileAttributesA(Moved().c_str());
@@ -282,7 +282,7 @@ TEST_F(Kill, EraseDeclinedLeavesEveryGauge)
 TEST_F(Kill, EraseWithNothingRemovableAsksNothing)
 {
     struct { const char *name; std::vector<FixtureFile> files; Rows rows; } cases[] = {
-        { "empty list", {}, Rows() },
+        { "empty list", { StockPanel() }, Rows() },
         { "only used and hidden gauges",
           { { "gauges\\Used.gau", "used" }, { "gauges\\Hidden.gau", "hidden" },
             { "aircraft\\a\\panel.cfg", "[Window Titles]\r\nw=W\r\n[w]\r\ngauge00=used,1,1\r\n" } },

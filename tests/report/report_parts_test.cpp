@@ -3,9 +3,14 @@
 
 #include <string>
 
+#include "panel/aircraft_walk.h"
 #include "report/report.h"
 
 namespace {
+
+/* A panel value as long as a folder's name can be, and what it selects. */
+const std::string LONG_PANEL(249, 'p');
+const std::string LONG_PANEL_PATH = "C:\\A\\PANEL." + LONG_PANEL + "\\panel.cfg";
 
 TEST(PanelFilePath, PanelFolderBesideTheAircraftConfiguration)
 {
@@ -22,17 +27,19 @@ TEST(PanelFilePath, PanelFolderBesideTheAircraftConfiguration)
           "C:\\Sim\\Aircraft\\c172\\PANEL.ifr\\panel.cfg" },
         { "name as found", "C:\\Sim\\Aircraft\\c172\\AIRCRAFT.CFG", "Vc",
           "C:\\Sim\\Aircraft\\c172\\PANEL.Vc\\panel.cfg" },
-        { "value over 15 characters is cut", "C:\\A\\aircraft.cfg", "abcdefghijklmnopqrst",
-          "C:\\A\\PANEL.abcdefghijklmno\\panel.cfg" },
+        { "value over 15 characters is whole", "C:\\A\\aircraft.cfg", "abcdefghijklmnopqrst",
+          "C:\\A\\PANEL.abcdefghijklmnopqrst\\panel.cfg" },
+        { "value of a whole folder name", "C:\\A\\aircraft.cfg", LONG_PANEL.c_str(),
+          LONG_PANEL_PATH.c_str() },
         { "no drive", "\\\\server\\share\\b737\\aircraft.cfg", "",
           "\\\\server\\share\\b737\\PANEL\\panel.cfg" },
         { "no folder", "aircraft.cfg", "2d", "PANEL.2d\\panel.cfg" },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        char out[REPORT_PANEL_PATH_SIZE];
+        char out[MAX_PATH * 2];
         lstrcpynA(out, "untouched", sizeof(out));
-        EXPECT_EQ(out, PanelFilePath(c.configPath, out, c.panel));
+        EXPECT_EQ(out, PanelFilePath(c.configPath, out, sizeof(out), c.panel));
         EXPECT_STREQ(c.expected, out);
     }
 }
@@ -57,8 +64,8 @@ TEST(PanelFilePath, FolderTooLongForThePartsGivesNoPath)
         SCOPED_TRACE(c.name);
         std::string folder = "C:\\" + std::string(c.folderLength - 3, 'f');
         std::string config = folder + "\\aircraft.cfg";
-        char out[REPORT_PANEL_PATH_SIZE];
-        char *result = PanelFilePath(config.c_str(), out, "ifr");
+        char out[MAX_PATH * 2];
+        char *result = PanelFilePath(config.c_str(), out, sizeof(out), "ifr");
         if (c.fits) {
             ASSERT_EQ(out, result);
             EXPECT_EQ(folder + "\\PANEL.ifr\\panel.cfg", std::string(out));

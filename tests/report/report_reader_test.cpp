@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/test_util.h"
+#include "panel/aircraft_walk.h"
 #include "report/report.h"
 #include "report_harness.h"
 #include "sim/simulator.h"
@@ -121,8 +122,8 @@ void ReferenceFolder(const std::string &folder, Reference &ref)
             ref.outline += "  " + title + "\n";
             ref.aircraft++;
             std::string panel = PlatformValue(section, "panel", 16, path);
-            char panelPath[REPORT_PANEL_PATH_SIZE];
-            if (PanelFilePath(path.c_str(), panelPath, panel.c_str()) != NULL)
+            char panelPath[MAX_PATH * 2];
+            if (PanelFilePath(path.c_str(), panelPath, sizeof(panelPath), panel.c_str()) != NULL)
                 ReferencePanel(panelPath, ref);
         }
     } while (FindNextFileA(search, &found));

@@ -2,6 +2,7 @@
    variations, the panel files, the windows and the gauge entries. */
 #include <gtest/gtest.h>
 
+#include "panel/panel_file.h"
 #include "report_harness.h"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(ReportTree, PanelValueSelectsThePanelFolderBesideTheAircraft)
               "[Window Titles]\r\nWindow00=Plain\r\n[Window00]\r\ngauge00=plain!g,1\r\n");
     sim.Write("aircraft\\c172\\PANEL.ifr\\panel.cfg",
               "[Window Titles]\r\nWindow00=Ifr\r\n[Window00]\r\ngauge00=ifr!g,1\r\n");
-    /* the value is read into 16 bytes: its first 15 characters name the folder */
+    /* the whole value names the folder, not its first 15 characters */
     sim.Write("aircraft\\c172\\PANEL.abcdefghijklmno\\panel.cfg",
               "[Window Titles]\r\nWindow00=Cut\r\n");
     sim.Write("aircraft\\c172\\PANEL.abcdefghijklmnopqrst\\panel.cfg",
@@ -109,7 +110,7 @@ TEST(ReportTree, PanelValueSelectsThePanelFolderBesideTheAircraft)
               "    Plain [3/3] -\n"
               "      plain!g [4/4]\n"
               "  Long value [1/0] -\n"
-              "    Cut [3/3]\n"
+              "    Uncut [3/3]\n"
               "  Missing folder [1/0]\n",
               view.outline);
     EXPECT_EQ("4 panels, 5 aircrafts", view.panelsLabel);
@@ -351,7 +352,7 @@ TEST(ReportTree, GarbageConfigurationGivesNoAircraft)
    the cut name must not be taken for another section. */
 TEST(ReportTree, SectionListThatFillsTheBlockLosesOnlyWhatDidNotFit)
 {
-    const int listSize = REPORT_LIST_SIZE;
+    const int listSize = PANEL_LIST_SIZE;
     std::string config = "[fltsim.0]\r\nTitle=First\r\n[fltsim.1]\r\nTitle=Second\r\n";
     int used = 9 + 9;       /* "fltsim.0" and "fltsim.1" with their zero bytes */
     /* pad so that "fltsim.1000" starts 8 characters before the list's cut:
@@ -395,7 +396,7 @@ TEST(ReportTree, KeyListThatFillsTheBlockStopsInsideIt)
 
     ReportView view = OpenReport(sim.root);
     /* whole names that fit: 65518 characters of 26-byte names */
-    const int fitting = (REPORT_LIST_SIZE - 2) / 26;
+    const int fitting = (PANEL_LIST_SIZE - 2) / 26;
     int gauges = 0;
     for (size_t at = view.outline.find("[4/4]"); at != std::string::npos;
          at = view.outline.find("[4/4]", at + 1))

@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "audit/audit_test_window.h"
+#include "audit/audit_scan.h"
 #include "audit/catalogue.h"
 #include "report/used_by.h"
 #include "report/used_by_fixture.h"
-#include "report/variations.h"
+#include "panel/aircraft_walk.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -142,7 +143,7 @@ TEST_F(UsedBy, LeavesTheScansGapsAsTheScanLeftThem)
     FreeUsedBy(&list);
     CloseHandle(lock);
 
-    NoteScanGap(SCAN_GAP_FOLDER, "C:\\somewhere");
+    NoteGap(&g_scanGap, SCAN_GAP_FOLDER, "C:\\somewhere");
     GatherUsedBy(&list, "needles");
     EXPECT_EQ(4, list.rowCount);
     EXPECT_EQ(SCAN_GAP_FOLDER, g_scanGap.kind);
@@ -231,7 +232,7 @@ TEST(AircraftVariations, TitledFltsimSectionsWithTheirPanelFiles)
                                "[fltsim.0]\r\nTitle=Deep\r\npanel=abcdefghijklmnopqrstuvwxyz\r\n"));
     ASSERT_TRUE(WriteFileBytes(aircraft + "\\many\\aircraft.cfg", many));
     std::vector<SeenVariation> seen;
-    WalkAircraftVariations(aircraft.c_str(), CollectVariation, &seen);
+    WalkAircraftVariations(aircraft.c_str(), NULL, CollectVariation, &seen);
     RemoveTree(root);
 
     std::string c172 = aircraft + "\\c172\\";
@@ -239,7 +240,8 @@ TEST(AircraftVariations, TitledFltsimSectionsWithTheirPanelFiles)
     for (const SeenVariation &v : seen)
         lines.push_back(v.config + " | " + v.title + " | " + v.panel + " | " + v.panelPath);
     std::vector<std::string> deepFirst = {
-        c172 + "deep\\aircraft.cfg | Deep | abcdefghijklmno | " + c172 + "deep\\PANEL.abcdefghijklmno\\panel.cfg",
+        c172 + "deep\\aircraft.cfg | Deep | abcdefghijklmnopqrstuvwxyz | " + c172
+            + "deep\\PANEL.abcdefghijklmnopqrstuvwxyz\\panel.cfg",
         c172 + "aircraft.cfg | Upper |  | " + c172 + "PANEL\\panel.cfg",
         c172 + "aircraft.cfg | Contains | IFR | " + c172 + "PANEL.IFR\\panel.cfg",
     };

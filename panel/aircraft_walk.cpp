@@ -1,0 +1,238 @@
+#include "panel/aircraft_walk.h"
+
+#include <string.h>
+
+#include "panel/panel_file.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/profile.h"
+
+/* Size of a folder or search path of the walk. */
+#define WALK_PATH_SIZE 2048
+
+/* TRUE when a search that found nothing found nothing because there is
+   nothing (no such file or folder), not because it could not look. */
+static BOOL NothingThere(DWORD error)
+{
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES;
+}
+
+/* TRUE when the folder entry named by path is there as an entry of its
+   parent folder, whatever it leads to (a link whose target is gone still
+   is). */
+static BOOL EntryIsListed(const char *path)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(path, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return FALSE;
+    FindClose(search);
+    return TRUE;
+}
+
+/* Checks that the aircraft folder can be walked: it is there, it is a
+   folder, and a link that it may be leads somewhere that can be listed.
+   Otherwise every count would be 0 for want of a folder, not for want of
+   use: the gap says which, and FALSE is returned. */
+BOOL CheckAircraftFolder(const char *folder, ScanGap *gap)
+{
+    char pattern[WALK_PATH_SIZE];
+    if (PathInFolder(pattern, sizeof(pattern), folder, "*") == NULL || lstrlenA(pattern) >= MAX_PATH) {
+        NoteGap(gap, SCAN_GAP_PATH, folder);
+        return FALSE;
+    }
+    DWORD attributes = GetFileAttributesA(folder);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        NoteGap(gap, EntryIsListed(folder) ? SCAN_GAP_AIRCRAFT_LINK : SCAN_GAP_NO_AIRCRAFT, folder);
+        return FALSE;
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        NoteGap(gap, SCAN_GAP_AIRCRAFT_FILE, folder);
+        return FALSE;
+    }
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE) {
+        /* a folder always lists "." at least: a link that leads nowhere does not */
+        NoteGap(gap, (attributes & FILE_ATTRIBUTE_REPARSE_POINT) ? SCAN_GAP_AIRCRAFT_LINK : SCAN_GAP_FOLDER,
+                folder);
+        return FALSE;
+    }
+    FindClose(search);
+    return TRUE;
+}
+
+/* Writes folder joined with name into out (outSize bytes) for a search or an
+   open. Returns out, or null after noting the gap when the path does not fit
+   the buffer or the system's path limit, which the file functions refuse. */
+static char *WalkPath(AircraftWalk *walk, char *out, int outSize, const char *folder, const char *name)
+{
+    if (PathInFolder(out, outSize, folder, name) == NULL || lstrlenA(out) >= MAX_PATH) {
+        NoteGap(walk->gap, SCAN_GAP_PATH, folder);
+        return NULL;
+    }
+    return out;
+}
+
+/* Starts a search for pattern. Returns its handle, or INVALID_HANDLE_VALUE
+   when nothing matched; a search that could not look (access refused, a
+   broken folder) notes the gap with folder. */
+static HANDLE StartSearch(AircraftWalk *walk, const char *pattern, const char *folder, WIN32_FIND_DATAA *found)
+{
+    HANDLE search = FindFirstFileA(pattern, found);
+    if (search == INVALID_HANDLE_VALUE && !NothingThere(GetLastError()))
+        NoteGap(walk->gap, SCAN_GAP_FOLDER, folder);
+    return search;
+}
+
+/* Takes the next entry of a search; at its end, a search that stopped for
+   another reason than having no more entries notes the gap. */
+static BOOL NextEntry(AircraftWalk *walk, HANDLE search, const char *folder, WIN32_FIND_DATAA *found)
+{
+    if (FindNextFileA(search, found))
+        return TRUE;
+    if (GetLastError() != ERROR_NO_MORE_FILES)
+        NoteGap(walk->gap, SCAN_GAP_FOLDER, folder);
+    return FALSE;
+}
+
+/* Hands every file of folder that matches name (panel.cfg or aircraft.cfg,
+   in any case; folders of that name are no files) to visit, and returns how
+   many there were. */
+static int VisitFilesNamed(AircraftWalk *walk, const char *folder, const char *name, AircraftFileVisitor visit)
+{
+    char pattern[WALK_PATH_SIZE];
+    char path[WALK_PATH_SIZE];
+    WIN32_FIND_DATAA found;
+    int files = 0;
+    if (WalkPath(walk, pattern, sizeof(pattern), folder, name) == NULL)
+        return 0;
+    HANDLE search = StartSearch(walk, pattern, folder, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        if (WalkPath(walk, path, sizeof(path), folder, found.cFileName) != NULL) {
+            files++;
+            visit(walk->context, path);
+        }
+    } while (NextEntry(walk, search, folder, &found));
+    FindClose(search);
+    return files;
+}
+
+/* Walks folder and every folder below it, depth first, showing "Scanning "
+   and each sub-folder in the status line as the walk enters it, and hands
+   each folder's panel.cfg and aircraft.cfg files on after all of its
+   sub-folders (see AircraftWalk). What cannot be listed or named is passed
+   over, and the gap is noted. */
+void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
+{
+    char pattern[WALK_PATH_SIZE];
+    char path[WALK_PATH_SIZE];
+    char status[WALK_PATH_SIZE];
+    WIN32_FIND_DATAA found;
+
+    if (WalkPath(walk, pattern, sizeof(pattern), folder, "*.*") != NULL) {
+        HANDLE search = StartSearch(walk, pattern, folder, &found);
+        if (search != INVALID_HANDLE_VALUE) {
+            do {
+                if (!IsSubFolderEntry(&found))
+                    continue;
+                if (PathInFolder(path, sizeof(path), folder, found.cFileName) == NULL) {
+                    NoteGap(walk->gap, SCAN_GAP_PATH, folder);
+                    continue;
+                }
+                if (walk->statusLine != NULL) {
+                    lstrcpynA(status, "Scanning ", sizeof(status));
+                    AppendText(status, sizeof(status), path);
+                    SetWindowTextA(walk->statusLine, status);
+                }
+                WalkAircraftFolder(walk, path);
+            } while (NextEntry(walk, search, folder, &found));
+            FindClose(search);
+        }
+    }
+    if (walk->panelFile != NULL)
+        walk->panelFiles += VisitFilesNamed(walk, folder, "panel.cfg", walk->panelFile);
+    if (walk->configFile != NULL)
+        VisitFilesNamed(walk, folder, "aircraft.cfg", walk->configFile);
+}
+
+/* Writes into out (outSize bytes) the panel file that the panel value
+   selects beside the aircraft.cfg at configPath: its folder, then PANEL or
+   PANEL.<value>, then \panel.cfg. Returns out, or null when the folder does
+   not fit the path parts or the result does not fit out: a cut path would
+   name another file. */
+char *PanelFilePath(const char *configPath, char *out, int outSize, const char *panel)
+{
+    PathParts parts;
+    SplitPath(configPath, &parts);
+    int partsLength = lstrlenA(parts.drive) + lstrlenA(parts.directory) +
+                      lstrlenA(parts.fileName) + lstrlenA(parts.extension);
+    if (partsLength != lstrlenA(configPath))
+        return NULL;
+    char panelFolder[VARIATION_PANEL_SIZE + 32];
+    lstrcpynA(panelFolder, panel[0] != '\0' ? "PANEL." : "PANEL", sizeof(panelFolder));
+    AppendText(panelFolder, sizeof(panelFolder), panel);
+    AppendText(panelFolder, sizeof(panelFolder), "\\panel.cfg");
+    if (lstrlenA(parts.drive) + lstrlenA(parts.directory) + lstrlenA(panelFolder) >= outSize)
+        return NULL;
+    lstrcpynA(out, parts.drive, outSize);
+    AppendText(out, outSize, parts.directory);
+    AppendText(out, outSize, panelFolder);
+    return out;
+}
+
+/* What a walk of the variations hands on. */
+struct VariationWalk {
+    VariationVisitor visit;
+    void *context;
+    ScanGap *gap;
+};
+
+/* Walk visitor: hands every titled variation of the aircraft.cfg at path
+   on: each section whose lower-cased name contains "fltsim." and whose Title
+   is not empty, in file order. */
+static void VisitConfigFile(void *context, const char *path)
+{
+    VariationWalk *walk = (VariationWalk *)context;
+    ProfileFile config;
+    ProfileOpen(&config, path);
+    char *names = ReadNameList(&config, NULL, path, walk->gap);
+    for (char *name = names; name != NULL && *name != '\0'; name += lstrlenA(name) + 1) {
+        CharLowerA(name);
+        if (strstr(name, "fltsim.") == NULL)
+            continue;
+        char title[VARIATION_TITLE_SIZE];
+        if (ProfileValue(&config, name, "Title", "", title, sizeof(title)) == 0)
+            continue;
+        char panel[VARIATION_PANEL_SIZE];
+        ProfileValue(&config, name, "panel", "", panel, sizeof(panel));
+        char panelPath[MAX_PATH];
+        AircraftVariation variation;
+        variation.configPath = path;
+        variation.section = name;
+        variation.title = title;
+        variation.panel = panel;
+        variation.panelPath = PanelFilePath(path, panelPath, sizeof(panelPath), panel);
+        walk->visit(walk->context, &variation);
+    }
+    BlockFree(names);
+    ProfileClose(&config);
+}
+
+/* Hands every titled variation of every aircraft.cfg in folder and below it
+   to visit, deepest folders first (see WalkAircraftFolder and
+   VisitConfigFile); what cannot be listed is noted in gap (null: nowhere). */
+void WalkAircraftVariations(const char *folder, ScanGap *gap, VariationVisitor visit, void *context)
+{
+    VariationWalk variations = { visit, context, gap };
+    AircraftWalk walk;
+    ZeroMemory(&walk, sizeof(walk));
+    walk.gap = gap;
+    walk.configFile = VisitConfigFile;
+    walk.context = &variations;
+    WalkAircraftFolder(&walk, folder);
+}

@@ -1,0 +1,50 @@
+/* The one walk of a simulator's aircraft folder: every folder in it and
+   below it, depth first, each folder's sub-folders before its own files,
+   handing on its panel.cfg and aircraft.cfg files; and the aircraft
+   variations of those aircraft.cfg files, with the panel file that each
+   selects. What cannot be listed, or named within the path buffers and the
+   system's path limit, is passed over and noted in the walk's gap record. */
+#ifndef VELMORA_AIRCRAFT_WALK_H
+#define VELMORA_AIRCRAFT_WALK_H
+
+#include <windows.h>
+
+#include "support/scan_gap.h"
+
+/* Size of a variation's title (at most 79 characters) and of its panel
+   value (a folder's name: at most 255). */
+#define VARIATION_TITLE_SIZE 80
+#define VARIATION_PANEL_SIZE 256
+
+typedef void (*AircraftFileVisitor)(void *context, const char *path);
+
+/* One walk and what it found. */
+struct AircraftWalk {
+    HWND statusLine;                /* shows "Scanning " and each sub-folder as
+                                       the walk enters it; null for none */
+    ScanGap *gap;                   /* where what cannot be read is noted;
+                                       null: nowhere */
+    AircraftFileVisitor panelFile;  /* each panel.cfg; null when not wanted */
+    AircraftFileVisitor configFile; /* each aircraft.cfg; null when not wanted */
+    void *context;                  /* handed to both */
+    int panelFiles;                 /* the panel files found */
+};
+
+/* One titled variation of an aircraft.cfg. */
+struct AircraftVariation {
+    const char *configPath;     /* its aircraft.cfg */
+    const char *section;        /* its section's name, lower-cased */
+    const char *title;          /* never empty */
+    const char *panel;          /* the panel value as read, "" for none */
+    const char *panelPath;      /* the panel file it selects (PanelFilePath),
+                                   null when that path does not fit */
+};
+
+typedef void (*VariationVisitor)(void *context, const AircraftVariation *variation);
+
+BOOL CheckAircraftFolder(const char *folder, ScanGap *gap);
+void WalkAircraftFolder(AircraftWalk *walk, const char *folder);
+void WalkAircraftVariations(const char *folder, ScanGap *gap, VariationVisitor visit, void *context);
+char *PanelFilePath(const char *configPath, char *out, int outSize, const char *panel);
+
+#endif

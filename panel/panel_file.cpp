@@ -1,0 +1,423 @@
+#include "panel/panel_file.h"
+
+#include <string.h>
+
+#include "support/memory.h"
+#include "support/paths.h"
+
+/* The section of a panel file that defines its macros. */
+#define STRINGS_SECTION "Strings"
+/* Size of a macro's value: as long as a gauge name can be. */
+#define MACRO_VALUE_SIZE PANEL_GAUGE_NAME_SIZE
+
+/* Returns the first run of characters other than separator in text, cut off
+   in place at the separator that ends it; leading separators are skipped.
+   When text holds nothing but separators, text itself is returned whole. */
+char *FirstRun(char *text, char separator)
+{
+    char *start = text;
+    while (*start == separator)
+        start++;
+    if (*start == '\0')
+        return text;
+    char *end = start;
+    while (*end != '\0' && *end != separator)
+        end++;
+    *end = '\0';
+    return start;
+}
+
+/* TRUE when name is "VCockpit" followed by one or more digits and nothing
+   else, in any case as profile names match: the sections of the virtual
+   cockpit, which the simulator loads whether or not "Window Titles" lists
+   them. */
+BOOL IsVirtualCockpitName(const char *name)
+{
+    static const char prefix[] = "VCockpit";
+    char head[sizeof(prefix)];
+    int length = lstrlenA(name);
+    if (length <= (int)sizeof(prefix) - 1)
+        return FALSE;
+    lstrcpynA(head, name, sizeof(head));
+    if (!ProfileNamesMatch(head, prefix))
+        return FALSE;
+    for (const char *digit = name + sizeof(prefix) - 1; *digit != '\0'; digit++) {
+        if (*digit < '0' || *digit > '9')
+            return FALSE;
+    }
+    return TRUE;
+}
+
+/* Makes the name list that the profile reader left in list
+   (PANEL_LIST_SIZE bytes, count characters reported) end inside the block
+   with an empty name. A list that did not fit comes back cut in the middle
+   of its last name: that name is dropped rather than read as another one
+   ("fltsim.1000" cut to "fltsim.1"). Returns the number of characters of
+   the whole names kept. */
+DWORD EndNameList(char *list, DWORD count)
+{
+    if (count > PANEL_LIST_SIZE - 2)
+        count = PANEL_LIST_SIZE - 2;
+    DWORD start = 0;
+    while (start < count && list[start] != '\0') {
+        DWORD end = start;
+        while (end < count && list[end] != '\0')
+            end++;
+        if (end >= count)
+            break;              /* not ended within what was read: cut */
+        start = end + 1;
+    }
+    list[start] = '\0';
+    list[start + 1] = '\0';
+    return start;
+}
+
+/* Reads into a new PANEL_LIST_SIZE block the key names of section of the
+   file that profile holds, or its section names when section is null, in
+   file order; the caller frees it with BlockFree. Returns null when the list
+   is empty or no block can be had. A list that filled the block was cut,
+   and what was cut off may matter: its last, cut name is dropped and the
+   gap is noted with path, as is a block that memory could not give. */
+char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap)
+{
+    char *names = (char *)BlockAlloc(PANEL_LIST_SIZE);
+    if (names == NULL) {
+        NoteGap(gap, SCAN_GAP_MEMORY, path);
+        return NULL;
+    }
+    DWORD got = section != NULL ? ProfileKeyNames(profile, section, names, PANEL_LIST_SIZE)
+                                : ProfileSectionNames(profile, names, PANEL_LIST_SIZE);
+    if (got >= PANEL_LIST_SIZE - 2)
+        NoteGap(gap, SCAN_GAP_LIST, path);
+    if (EndNameList(names, got) == 0) {
+        BlockFree(names);
+        return NULL;
+    }
+    return names;
+}
+
+/* The name after name in a list of NUL-ended names. */
+const char *NextListName(const char *name)
+{
+    return name + lstrlenA(name) + 1;
+}
+
+/* TRUE when the list of NUL-ended names (ended by an empty name; null for
+   none) holds name, as profile names match. */
+static BOOL ListHasName(const char *list, const char *name)
+{
+    for (const char *entry = list; entry != NULL && *entry != '\0'; entry = NextListName(entry)) {
+        if (ProfileNamesMatch(entry, name))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* Returns a new PANEL_LIST_SIZE block with the names of the virtual cockpit
+   sections of the panel file that "Window Titles" (windowTitles, its key
+   names, or null) does not name already: each once, in the order of the
+   file's sections, as the file writes it where it first stands. The caller
+   frees it with BlockFree; null when there are none. */
+static char *ReadVirtualCockpits(const PanelFile *panel, const char *windowTitles)
+{
+    char *sections = ReadNameList(&panel->profile, NULL, panel->path, panel->gap);
+    if (sections == NULL)
+        return NULL;
+    char *cockpits = (char *)BlockAlloc(PANEL_LIST_SIZE);
+    if (cockpits == NULL) {
+        NoteGap(panel->gap, SCAN_GAP_MEMORY, panel->path);
+        BlockFree(sections);
+        return NULL;
+    }
+    /* every name taken is one of the listed ones, so all fit the block */
+    char *end = cockpits;
+    for (const char *name = sections; *name != '\0'; name = NextListName(name)) {
+        if (!IsVirtualCockpitName(name) || ListHasName(windowTitles, name) || ListHasName(cockpits, name))
+            continue;
+        int length = lstrlenA(name);
+        CopyMemory(end, name, length + 1);
+        end += length + 1;
+        *end = '\0';
+    }
+    BlockFree(sections);
+    if (cockpits[0] == '\0') {
+        BlockFree(cockpits);
+        return NULL;
+    }
+    return cockpits;
+}
+
+/* Opens the panel file at path for reading, noting in gap (null: nowhere)
+   what cannot be read. Returns TRUE when it was read; FALSE when it is not
+   there, or is there but cannot be read (a gap). ClosePanelFile releases it
+   either way. */
+BOOL OpenPanelFile(PanelFile *panel, const char *path, ScanGap *gap)
+{
+    ZeroMemory(panel, sizeof(*panel));
+    panel->gap = gap;
+    if (lstrlenA(path) >= (int)sizeof(panel->path)) {
+        NoteGap(gap, SCAN_GAP_PATH, path);
+        return FALSE;
+    }
+    lstrcpynA(panel->path, path, sizeof(panel->path));
+    if (ProfileOpen(&panel->profile, path))
+        return TRUE;
+    if (!ProfileMissing(&panel->profile))
+        NoteGap(gap, panel->profile.openError == ERROR_NOT_ENOUGH_MEMORY ? SCAN_GAP_MEMORY : SCAN_GAP_PANEL,
+                path);
+    return FALSE;
+}
+
+/* Releases what OpenPanelFile took. */
+void ClosePanelFile(PanelFile *panel)
+{
+    ProfileClose(&panel->profile);
+}
+
+/* Hands every window of the panel file to visit: each key of "Window
+   Titles" in its order, titled or not, then each virtual cockpit that it
+   does not list. Returns the number of windows. */
+int VisitPanelWindows(const PanelFile *panel, PanelWindowVisitor visit, void *context)
+{
+    int windows = 0;
+    char *listed = ReadNameList(&panel->profile, WINDOW_TITLES_SECTION, panel->path, panel->gap);
+    for (const char *key = listed; key != NULL && *key != '\0'; key = NextListName(key)) {
+        char title[PANEL_VALUE_SIZE];
+        ProfileValue(&panel->profile, WINDOW_TITLES_SECTION, key, "", title, sizeof(title));
+        PanelWindow window = { key, title, FALSE };
+        visit(context, panel, &window);
+        windows++;
+    }
+    char *cockpits = ReadVirtualCockpits(panel, listed);
+    for (const char *cockpit = cockpits; cockpit != NULL && *cockpit != '\0'; cockpit = NextListName(cockpit)) {
+        PanelWindow window = { cockpit, "", TRUE };
+        visit(context, panel, &window);
+        windows++;
+    }
+    BlockFree(cockpits);
+    BlockFree(listed);
+    return windows;
+}
+
+/* Tells whether text contains part (case-sensitively). */
+static BOOL ContainsText(const char *text, const char *part)
+{
+    return strstr(text, part) != NULL;
+}
+
+/* Reads the value of key in section into value (size bytes). Returns the
+   number of characters read. When the value was cut inside its first field,
+   what was read of the gauge's name may be only the start of the real one:
+   the gap is noted. */
+static DWORD ReadCheckedValue(const PanelFile *panel, const char *section, const char *key, char *value,
+                              DWORD size)
+{
+    DWORD got = ProfileValue(&panel->profile, section, key, "", value, size);
+    if (got < size - 1)
+        return got;
+    char longer[MACRO_VALUE_SIZE * 2];
+    if (ProfileValue(&panel->profile, section, key, "", longer, sizeof(longer)) <= got)
+        return got;             /* it fitted exactly */
+    char name[MACRO_VALUE_SIZE];
+    lstrcpynA(name, value, sizeof(name));
+    char *gaugeName = FirstRun(FirstRun(name, ','), '!');
+    if ((DWORD)(gaugeName - name) + (DWORD)lstrlenA(gaugeName) >= got)
+        NoteGap(panel->gap, SCAN_GAP_LIST, panel->path);
+    return got;
+}
+
+/* When field starts with a macro (%name%), the length of the macro with its
+   two percent signs; otherwise 0. */
+static int MacroLength(const char *field)
+{
+    if (field[0] != '%')
+        return 0;
+    const char *close = strchr(field + 1, '%');
+    return close != NULL ? (int)(close - field) + 1 : 0;
+}
+
+/* Takes one double quote off each end of text, where the profile reader
+   left one (a value quoted on one side only). */
+static void StripQuotes(char *text)
+{
+    int length = lstrlenA(text);
+    if (length > 0 && text[length - 1] == '"')
+        text[--length] = '\0';
+    if (text[0] == '"')
+        MoveMemory(text, text + 1, length);
+}
+
+/* Replaces the macro at the start of field (macroLength characters, see
+   MacroLength) by its value in the panel file's [Strings] section, writing
+   the result into out (outSize bytes). Returns FALSE, noting the gap, when
+   the macro is not defined (or defined empty), or when what it stands for
+   does not fit: the gauge it names may then be any. */
+static BOOL ExpandMacro(const PanelFile *panel, const char *field, int macroLength, char *out, DWORD outSize)
+{
+    char name[MACRO_VALUE_SIZE];
+    lstrcpynA(name, field + 1, macroLength - 1 < (int)sizeof(name) ? macroLength - 1 : (int)sizeof(name));
+    char value[MACRO_VALUE_SIZE];
+    DWORD got = name[0] != '\0' ? ReadCheckedValue(panel, STRINGS_SECTION, name, value, sizeof(value)) : 0;
+    StripQuotes(value);
+    if (got == 0 || value[0] == '\0') {
+        NoteGap(panel->gap, SCAN_GAP_MACRO, panel->path);
+        return FALSE;
+    }
+    const char *rest = field + macroLength;
+    if ((DWORD)lstrlenA(value) + (DWORD)lstrlenA(rest) >= outSize) {
+        NoteGap(panel->gap, SCAN_GAP_LIST, panel->path);
+        return FALSE;
+    }
+    lstrcpynA(out, value, outSize);
+    AppendText(out, (int)outSize, rest);
+    return TRUE;
+}
+
+/* Writes into name (PANEL_GAUGE_NAME_SIZE bytes) the gauge that an entry's
+   value names: its first comma-separated field, with a macro at its start
+   replaced by its [Strings] value (then split again as any entry), cut at
+   "!", lower-cased. Returns FALSE, with name empty, when the macro cannot be
+   resolved (the gap is noted). */
+static BOOL EntryGaugeName(const PanelFile *panel, const char *value, char *name)
+{
+    char field[PANEL_GAUGE_NAME_SIZE * 2];
+    lstrcpynA(field, value, sizeof(field));
+    char *first = FirstRun(field, ',');
+    int macroLength = MacroLength(first);
+    char expanded[PANEL_GAUGE_NAME_SIZE * 2];
+    if (macroLength > 0) {
+        if (!ExpandMacro(panel, first, macroLength, expanded, sizeof(expanded))) {
+            name[0] = '\0';
+            return FALSE;
+        }
+        first = FirstRun(expanded, ',');
+        /* a macro is replaced once: one that names another is not followed */
+        if (MacroLength(first) > 0) {
+            NoteGap(panel->gap, SCAN_GAP_MACRO, panel->path);
+            name[0] = '\0';
+            return FALSE;
+        }
+    }
+    lstrcpynA(name, FirstRun(first, '!'), PANEL_GAUGE_NAME_SIZE);
+    CharLowerA(name);
+    return TRUE;
+}
+
+/* Hands every gauge entry of window in the panel file to visit: each key
+   whose name contains "gauge" in any case and whose value is not empty, in
+   file order. Returns the number of entries handed on. */
+int VisitWindowEntries(const PanelFile *panel, const PanelWindow *window, PanelEntryVisitor visit,
+                       void *context)
+{
+    char *keys = ReadNameList(&panel->profile, window->section, panel->path, panel->gap);
+    int entries = 0;
+    for (char *key = keys; key != NULL && *key != '\0'; key += lstrlenA(key) + 1) {
+        CharLowerA(key);
+        if (!ContainsText(key, "gauge"))
+            continue;
+        char value[PANEL_VALUE_SIZE];
+        if (ReadCheckedValue(panel, window->section, key, value, sizeof(value)) == 0)
+            continue;
+        char gaugeName[PANEL_GAUGE_NAME_SIZE];
+        EntryGaugeName(panel, value, gaugeName);
+        PanelEntry entry;
+        entry.panelPath = panel->path;
+        entry.panel = panel;
+        entry.window = window;
+        entry.section = window->section;
+        entry.virtualCockpit = window->virtualCockpit;
+        entry.value = value;
+        entry.gaugeName = gaugeName;
+        visit(context, &entry);
+        entries++;
+    }
+    BlockFree(keys);
+    return entries;
+}
+
+/* What VisitPanelEntries hands on. */
+struct EntryWalk {
+    PanelEntryVisitor visit;
+    void *context;
+};
+
+/* Window visitor of VisitPanelEntries: every entry of the window. */
+static void VisitEveryEntry(void *context, const PanelFile *panel, const PanelWindow *window)
+{
+    EntryWalk *walk = (EntryWalk *)context;
+    VisitWindowEntries(panel, window, walk->visit, walk->context);
+}
+
+/* Hands every gauge entry of every window of the panel file to visit, the
+   windows in the order of VisitPanelWindows. */
+void VisitPanelEntries(const PanelFile *panel, PanelEntryVisitor visit, void *context)
+{
+    EntryWalk walk = { visit, context };
+    VisitPanelWindows(panel, VisitEveryEntry, &walk);
+}
+
+/* When the panel file borrows the panel of another aircraft ([fltsim] with
+   alias=<folder>, relative to the aircraft folder, with either separator),
+   writes the borrowed panel file's path, aircraftFolder\<folder>\panel.cfg,
+   into out (outSize bytes) and returns out. Returns null when it borrows
+   nothing, or when the path does not fit a path of the system. */
+char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char *out, int outSize)
+{
+    char alias[MAX_PATH];
+    if (ProfileValue(&panel->profile, "fltsim", "alias", "", alias, sizeof(alias)) == 0)
+        return NULL;
+    for (char *c = alias; *c != '\0'; c = CharNextA(c)) {
+        if (*c == '/')
+            *c = '\\';
+    }
+    char *folder = alias;
+    while (*folder == '\\')
+        folder++;
+    StripBackslash(folder);
+    char borrowed[MAX_PATH * 2];
+    if (folder[0] == '\0' || PathInFolder(borrowed, sizeof(borrowed), aircraftFolder, folder) == NULL
+        || PathInFolder(out, outSize, borrowed, "panel.cfg") == NULL || lstrlenA(out) >= MAX_PATH)
+        return NULL;
+    return out;
+}
+
+/* TRUE when folder holds name (a gauge name, which may name a sub-folder
+   with either separator) with extension as a file, or, for an empty
+   extension, as a folder. */
+static BOOL FolderHasGauge(const char *folder, const char *name, const char *extension)
+{
+    char path[MAX_PATH * 2];
+    char file[PANEL_GAUGE_NAME_SIZE + 8];
+    lstrcpynA(file, name, PANEL_GAUGE_NAME_SIZE);
+    AppendText(file, sizeof(file), extension);
+    if (PathInFolder(path, sizeof(path), folder, file) == NULL)
+        return FALSE;
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return FALSE;
+    BOOL isFolder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    return extension[0] == '\0' ? isFolder : !isFolder;
+}
+
+/* TRUE when the gauge gaugeName (as an entry names it, see PanelEntry) can
+   be found where the simulator looks for it: first in the folder of the
+   panel file at panelPath, then in gaugesFolder (null or "" for none), in
+   each as name.gau, name.cab, name.dll or a folder name. An empty name is
+   found nowhere. */
+BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
+{
+    static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
+    char folders[2][MAX_PATH * 2];
+    if (gaugeName[0] == '\0')
+        return FALSE;
+    lstrcpynA(folders[0], panelPath, sizeof(folders[0]));
+    ParentDirectory(folders[0]);
+    lstrcpynA(folders[1], gaugesFolder != NULL ? gaugesFolder : "", sizeof(folders[1]));
+    for (int f = 0; f < 2; f++) {
+        for (int k = 0; folders[f][0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
+            if (FolderHasGauge(folders[f], gaugeName, kinds[k]))
+                return TRUE;
+        }
+    }
+    return FALSE;
+}

@@ -1,0 +1,35 @@
+/* What a reading of the simulator's folders could not read. A count that
+   missed anything that might name a gauge is incomplete: its counts may be
+   too low, so Kill removes nothing after it. Whatever can find a gap is
+   handed the record to note it in; only the first gap is kept, with its
+   path, since that is the one the user is told about. */
+#ifndef VELMORA_SCAN_GAP_H
+#define VELMORA_SCAN_GAP_H
+
+#include <windows.h>
+
+enum ScanGapKind {
+    SCAN_COMPLETE = 0,
+    SCAN_GAP_EXCLUSION,         /* exclude.lst exists but could not be read in full */
+    SCAN_GAP_PANEL,             /* a panel.cfg was found but could not be read */
+    SCAN_GAP_FOLDER,            /* a folder could not be listed */
+    SCAN_GAP_PATH,              /* a path too long for a buffer or the system's limit */
+    SCAN_GAP_LIST,              /* a key listing or an entry too long to be read whole */
+    SCAN_GAP_MEMORY,            /* memory ran short for what had to be read */
+    SCAN_GAP_NO_AIRCRAFT,       /* the aircraft folder is not there */
+    SCAN_GAP_AIRCRAFT_FILE,     /* the aircraft folder's name is a file's */
+    SCAN_GAP_AIRCRAFT_LINK,     /* the aircraft folder is a link that leads nowhere */
+    SCAN_GAP_NO_PANELS,         /* the walk found no panel file at all */
+    SCAN_GAP_MACRO              /* a gauge entry names a macro that is not defined */
+};
+
+struct ScanGap {
+    int kind;                   /* a ScanGapKind */
+    char path[1024];            /* the first path that could not be read, cut to fit */
+};
+
+void ResetGap(ScanGap *gap);
+void NoteGap(ScanGap *gap, int kind, const char *path);
+const char *ScanGapReason(int kind);
+
+#endif
