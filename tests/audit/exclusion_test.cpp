@@ -89,6 +89,19 @@ std::string Utf16(const std::wstring &text, bool bigEndian)
     return bytes;
 }
 
+typedef HGLOBAL(WINAPI *GlobalAllocFunction)(UINT, SIZE_T);
+GlobalAllocFunction g_realGlobalAlloc;
+
+/* Memory for one name is there, but none for a block of a whole list. */
+HGLOBAL WINAPI GlobalAllocOnlySmall(UINT flags, SIZE_T size)
+{
+    if (size >= 4096) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    return g_realGlobalAlloc(flags, size);
+}
+
 typedef HANDLE(WINAPI *FindFirstFileAFunction)(LPCSTR, LPWIN32_FIND_DATAA);
 FindFirstFileAFunction g_realFindFirstFile;
 DWORD g_sizeChange;
@@ -178,6 +191,44 @@ TEST_F(ExclusionList, MarkedFilesGiveTheNamesOfTheirText)
         Load();
         EXPECT_EQ(c.names, Names()) << "case " << c.name;
         EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << "case " << c.name << ": " << g_scanGap.path;
+    }
+}
+
+/* A marked list that cannot be converted for lack of memory hides nothing
+   and makes the scan incomplete, with its path, as a list that cannot be
+   read does; a list without a mark needs no such memory and loads. */
+TEST_F(ExclusionList, MarkedListWithoutMemoryMakesTheScanIncomplete)
+{
+    std::string ansi;
+    for (int i = 1000; i < 2000; i++)
+        ansi += "g" + std::to_string(i) + "\r\n";
+    const std::wstring wide(ansi.begin(), ansi.end());
+    struct {
+        const char *name;
+        std::string content;
+        int gap;
+        int count;
+    } cases[] = {
+        { "UTF-8 with mark", "\xEF\xBB\xBF" + ansi, SCAN_GAP_EXCLUSION, 0 },
+        { "UTF-16 LE with mark", Utf16(wide, false), SCAN_GAP_EXCLUSION, 0 },
+        { "UTF-16 BE with mark", Utf16(wide, true), SCAN_GAP_EXCLUSION, 0 },
+        { "no mark", ansi, SCAN_COMPLETE, 1000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.content));
+        ResetScanGap();
+        {
+            ImportPatch patch("GlobalAlloc", (void *)GlobalAllocOnlySmall);
+            ASSERT_TRUE(patch.Patched());
+            g_realGlobalAlloc = (GlobalAllocFunction)patch.Original();
+            Load();
+        }
+        EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name;
+        EXPECT_EQ(c.count, g_exclusionSet->count) << "case " << c.name;
+        if (c.gap != SCAN_COMPLETE) {
+            EXPECT_STREQ(path.c_str(), g_scanGap.path) << "case " << c.name;
+        }
     }
 }
 
@@ -285,16 +336,25 @@ TEST_F(ExclusionList, UnreadableListMakesTheScanIncomplete)
 TEST_F(ExclusionList, ReadsOnlyTheSizeOfTheOpenedFile)
 {
     /* behind a line end, any byte read past the file would begin an entry */
-    ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
-    for (DWORD change : { 0u, 1u, 200u, 3000u }) {
-        g_sizeChange = change;
-        {
-            ImportPatch patch("FindFirstFileA", (void *)FindFirstFileReportingMore);
-            ASSERT_TRUE(patch.Patched());
-            g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
-            Load();
+    const struct {
+        const char *name;
+        std::string content;
+    } lists[] = {
+        { "8-bit", "foo\nbar\n" },
+        { "UTF-16 LE with mark", Utf16(L"foo\nbar\n", false) },
+    };
+    for (const auto &list : lists) {
+        ASSERT_TRUE(WriteFileBytes(path, list.content));
+        for (DWORD change : { 0u, 1u, 200u, 3000u }) {
+            g_sizeChange = change;
+            {
+                ImportPatch patch("FindFirstFileA", (void *)FindFirstFileReportingMore);
+                ASSERT_TRUE(patch.Patched());
+                g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
+                Load();
+            }
+            EXPECT_EQ("\"bar\"\"foo\"", Names()) << list.name << ", reported " << change << " bytes more";
         }
-        EXPECT_EQ("\"bar\"\"foo\"", Names()) << "reported " << change << " bytes more";
     }
 }
 
