@@ -1,5 +1,6 @@
 #include "support/profile.h"
 #include "support/memory.h"
+#include "support/text_decode.h"
 
 /* The largest file taken in: far beyond any panel or aircraft file, and small
    enough that the text and its tables stay well inside 32-bit sizes. */
@@ -149,85 +150,19 @@ static char *ReadWholeFile(const char *path, DWORD *length, DWORD *error)
     return block;
 }
 
-/* Turns count UTF-16 characters into text of the system code page, one
-   character (or surrogate pair) at a time, into a new block with a final
-   NUL, the way the profile functions hand out the text of a Unicode file.
-   *lossy receives a new block with one byte per text byte, 1 where the
-   character did not survive the way there and back. Returns the text and
-   its length in *length, or null when memory is short. */
-static char *WideToText(const WCHAR *wide, int count, DWORD *length, BYTE **lossy)
-{
-    *length = 0;
-    *lossy = NULL;
-    DWORD room = (DWORD)count * 2 + 1;     /* a character takes at most two bytes */
-    char *text = (char *)BlockAlloc(room);
-    BYTE *map = (BYTE *)BlockAlloc(room);
-    if (text == NULL || map == NULL) {
-        BlockFree(text);
-        BlockFree(map);
-        return NULL;
-    }
-    DWORD at = 0;
-    for (int i = 0; i < count;) {
-        int units = 1;
-        if (wide[i] >= 0xD800 && wide[i] < 0xDC00 && i + 1 < count && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] < 0xE000)
-            units = 2;
-        char bytes[8];
-        int made = WideCharToMultiByte(CP_ACP, 0, wide + i, units, bytes, sizeof(bytes), NULL, NULL);
-        WCHAR back[4];
-        int again = made > 0 ? MultiByteToWideChar(CP_ACP, 0, bytes, made, back, 4) : 0;
-        BOOL kept = again == units && back[0] == wide[i] && (units == 1 || back[1] == wide[i + 1]);
-        for (int b = 0; b < made && at + 1 < room; b++) {
-            text[at] = bytes[b];
-            map[at] = kept ? 0 : 1;
-            at++;
-        }
-        i += units;
-    }
-    text[at] = '\0';
-    *length = at;
-    *lossy = map;
-    return text;
-}
-
 /* A file that starts with a byte-order mark is read as UTF-8 or UTF-16 (either
    byte order) and handed out in the system code page, as the platform does;
    any other file is taken byte for byte. Returns the text to index (the same
    block, or a new one with the old one freed) and its length in *length, or
-   null when memory is short; *lossy as WideToText gives it, null for an
-   8-bit file. */
+   null when memory is short; *lossy as DecodeMarkedText gives it, null for
+   an 8-bit file. */
 static char *DecodeText(char *block, DWORD *length, BYTE **lossy)
 {
     *lossy = NULL;
-    const BYTE *bytes = (const BYTE *)block;
-    DWORD size = *length;
-    WCHAR *wide = NULL;
-    int count = 0;
-    if (size >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-        count = size > 3 ? MultiByteToWideChar(CP_UTF8, 0, block + 3, (int)(size - 3), NULL, 0) : 0;
-        wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
-        if (wide != NULL && count > 0)
-            MultiByteToWideChar(CP_UTF8, 0, block + 3, (int)(size - 3), wide, count);
-    } else if (size >= 2 && ((bytes[0] == 0xFF && bytes[1] == 0xFE) ||
-                             (bytes[0] == 0xFE && bytes[1] == 0xFF))) {
-        BOOL bigEndian = bytes[0] == 0xFE;
-        count = (int)((size - 2) / 2);
-        wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
-        for (int i = 0; wide != NULL && i < count; i++) {
-            BYTE first = bytes[2 + 2 * i];
-            BYTE second = bytes[3 + 2 * i];
-            wide[i] = bigEndian ? (WCHAR)((first << 8) | second) : (WCHAR)((second << 8) | first);
-        }
-    } else {
+    if (!TextHasByteOrderMark((const BYTE *)block, *length))
         return block;
-    }
+    char *text = DecodeMarkedText((const BYTE *)block, *length, length, lossy);
     BlockFree(block);
-    *length = 0;
-    if (wide == NULL)
-        return NULL;
-    char *text = WideToText(wide, count, length, lossy);
-    BlockFree(wide);
     return text;
 }
 

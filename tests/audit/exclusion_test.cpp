@@ -76,6 +76,33 @@ std::string Garbage(unsigned seed, size_t size)
     return bytes;
 }
 
+#define BYTES(literal) std::string(literal, sizeof(literal) - 1)
+
+/* The bytes of text in UTF-16 of either byte order, with its mark first. */
+std::string Utf16(const std::wstring &text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? BYTES("\xFE\xFF") : BYTES("\xFF\xFE");
+    for (wchar_t c : text) {
+        char low = (char)(c & 0xFF);
+        char high = (char)((c >> 8) & 0xFF);
+        bytes += bigEndian ? std::string(1, high) + low : std::string(1, low) + high;
+    }
+    return bytes;
+}
+
+typedef HGLOBAL(WINAPI *GlobalAllocFunction)(UINT, SIZE_T);
+GlobalAllocFunction g_realGlobalAlloc;
+
+/* Memory for one name is there, but none for a block of a whole list. */
+HGLOBAL WINAPI GlobalAllocOnlySmall(UINT flags, SIZE_T size)
+{
+    if (size >= 4096) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    return g_realGlobalAlloc(flags, size);
+}
+
 typedef HANDLE(WINAPI *FindFirstFileAFunction)(LPCSTR, LPWIN32_FIND_DATAA);
 FindFirstFileAFunction g_realFindFirstFile;
 DWORD g_sizeChange;
@@ -119,6 +146,90 @@ TEST_F(ExclusionList, FileContentsGiveNames)
         ASSERT_TRUE(WriteFileBytes(path, c.content));
         Load();
         EXPECT_EQ(c.names, Names()) << "case " << c.name;
+    }
+}
+
+/* A list saved as Unicode, with a byte-order mark, is read as the text it
+   holds in code page 1252 under the same rules as an 8-bit one. A line with
+   a character that the code page cannot spell names no gauge and is left
+   out, and the lines around it still count; no such file leaves the scan
+   incomplete. */
+TEST_F(ExclusionList, MarkedFilesGiveTheNamesOfTheirText)
+{
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "the names below are letters of code page 1252";
+    const std::wstring text = L"First\r\n; my list\r\nFoo.GAU\nbar ;old panel\r\n\r\n  baz \n";
+    const std::string names = "\"  baz\"\"bar\"\"first\"\"foo\"";
+    const ListCase cases[] = {
+        { "UTF-8 with mark",
+          BYTES("\xEF\xBB\xBF" "First\r\n; my list\r\nFoo.GAU\nbar ;old panel\r\n\r\n  baz \n"), names },
+        { "UTF-16 LE with mark", Utf16(text, false), names },
+        { "UTF-16 BE with mark", Utf16(text, true), names },
+        { "UTF-16 LE, a character 1252 lacks",
+          Utf16(L"before\r\nx\x4E2Dy.gau\r\n\x4E2D\r\nafter\n", false), "\"after\"\"before\"" },
+        { "UTF-16 BE, a character 1252 lacks", Utf16(L"before\nx\x4E2D\nafter", true),
+          "\"after\"\"before\"" },
+        { "UTF-8, a character 1252 lacks", BYTES("\xEF\xBB\xBF" "before\r\nx\xE4\xB8\xAD\r\nafter\r\n"),
+          "\"after\"\"before\"" },
+        { "UTF-8, bytes that are no UTF-8", BYTES("\xEF\xBB\xBF" "before\nx\xFF\xFEy\nafter\n"),
+          "\"after\"\"before\"" },
+        { "a stand-in for a semicolon is no comment", Utf16(L"a\xFF1B" L"b\r\nc\r\n", false), "\"c\"" },
+        { "a stand-in for a blank is no blank", Utf16(L"d\x3000\r\ne\r\n", false), "\"e\"" },
+        { "a comment that 1252 cannot spell", Utf16(L"foo ;\x4E2D\r\n", false), "\"foo\"" },
+        { "UTF-16 accented name kept", Utf16(L"CAF\x00C9.gau\r\ncaf\x00E9x\r\n", false),
+          "\"caf\xE9\"\"caf\xE9x\"" },
+        { "UTF-8 accented name kept", BYTES("\xEF\xBB\xBF" "caf\xC3\xA9.GAU\r\n"), "\"caf\xE9\"" },
+        { "only a UTF-8 mark", BYTES("\xEF\xBB\xBF"), "" },
+        { "only a UTF-16 LE mark", BYTES("\xFF\xFE"), "" },
+        { "only a UTF-16 BE mark", BYTES("\xFE\xFF"), "" },
+        { "UTF-16 LE of odd length", Utf16(L"foo\r\nbar", false) + "z", "\"bar\"\"foo\"" },
+        { "UTF-16 BE of odd length", Utf16(L"foo\nbar\n", true) + "z", "\"bar\"\"foo\"" },
+    };
+    for (const ListCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.content));
+        ResetGap(&g_scanGap);
+        Load();
+        EXPECT_EQ(c.names, Names()) << "case " << c.name;
+        EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << "case " << c.name << ": " << g_scanGap.path;
+    }
+}
+
+/* A marked list that cannot be converted for lack of memory hides nothing
+   and makes the scan incomplete, with its path, as a list that cannot be
+   read does; a list without a mark needs no such memory and loads. */
+TEST_F(ExclusionList, MarkedListWithoutMemoryMakesTheScanIncomplete)
+{
+    std::string ansi;
+    for (int i = 1000; i < 2000; i++)
+        ansi += "g" + std::to_string(i) + "\r\n";
+    const std::wstring wide(ansi.begin(), ansi.end());
+    struct {
+        const char *name;
+        std::string content;
+        int gap;
+        int count;
+    } cases[] = {
+        { "UTF-8 with mark", "\xEF\xBB\xBF" + ansi, SCAN_GAP_MEMORY, 0 },
+        { "UTF-16 LE with mark", Utf16(wide, false), SCAN_GAP_MEMORY, 0 },
+        { "UTF-16 BE with mark", Utf16(wide, true), SCAN_GAP_MEMORY, 0 },
+        { "no mark", ansi, SCAN_COMPLETE, 1000 },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.content));
+        ResetGap(&g_scanGap);
+        {
+            ImportPatch patch("GlobalAlloc", (void *)GlobalAllocOnlySmall);
+            ASSERT_TRUE(patch.Patched());
+            g_realGlobalAlloc = (GlobalAllocFunction)patch.Original();
+            Load();
+        }
+        EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name;
+        EXPECT_EQ(c.count, g_exclusionSet->count) << "case " << c.name;
+        if (c.gap != SCAN_COMPLETE) {
+            EXPECT_STREQ(path.c_str(), g_scanGap.path) << "case " << c.name;
+        }
     }
 }
 
@@ -226,16 +337,25 @@ TEST_F(ExclusionList, UnreadableListMakesTheScanIncomplete)
 TEST_F(ExclusionList, ReadsOnlyTheSizeOfTheOpenedFile)
 {
     /* behind a line end, any byte read past the file would begin an entry */
-    ASSERT_TRUE(WriteFileBytes(path, "foo\nbar\n"));
-    for (DWORD change : { 0u, 1u, 200u, 3000u }) {
-        g_sizeChange = change;
-        {
-            ImportPatch patch("FindFirstFileA", (void *)FindFirstFileReportingMore);
-            ASSERT_TRUE(patch.Patched());
-            g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
-            Load();
+    const struct {
+        const char *name;
+        std::string content;
+    } lists[] = {
+        { "8-bit", "foo\nbar\n" },
+        { "UTF-16 LE with mark", Utf16(L"foo\nbar\n", false) },
+    };
+    for (const auto &list : lists) {
+        ASSERT_TRUE(WriteFileBytes(path, list.content));
+        for (DWORD change : { 0u, 1u, 200u, 3000u }) {
+            g_sizeChange = change;
+            {
+                ImportPatch patch("FindFirstFileA", (void *)FindFirstFileReportingMore);
+                ASSERT_TRUE(patch.Patched());
+                g_realFindFirstFile = (FindFirstFileAFunction)patch.Original();
+                Load();
+            }
+            EXPECT_EQ("\"bar\"\"foo\"", Names()) << list.name << ", reported " << change << " bytes more";
         }
-        EXPECT_EQ("\"bar\"\"foo\"", Names()) << "reported " << change << " bytes more";
     }
 }
 
