@@ -17,17 +17,21 @@ static BOOL NothingThere(DWORD error)
     return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || error == ERROR_NO_MORE_FILES;
 }
 
-/* TRUE when the folder entry named by path is there as an entry of its
-   parent folder, whatever it leads to (a link whose target is gone still
-   is). */
-static BOOL EntryIsListed(const char *path)
+/* TRUE when folder, which the system calls absent, is still something
+   that a listing stumbles over rather than finds missing: a link whose
+   target is gone (Windows lists a junction to a disk that is not connected
+   as a folder, but Wine takes a dangling link for a missing file; listing
+   through it then fails for another reason than a missing path). pattern
+   is folder\*. */
+static BOOL UnreachableLink(const char *pattern)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(path, &found);
-    if (search == INVALID_HANDLE_VALUE)
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        FindClose(search);
         return FALSE;
-    FindClose(search);
-    return TRUE;
+    }
+    return !NothingThere(GetLastError());
 }
 
 /* Checks that the aircraft folder can be walked: it is there, it is a
@@ -43,7 +47,7 @@ BOOL CheckAircraftFolder(const char *folder, ScanGap *gap)
     }
     DWORD attributes = GetFileAttributesA(folder);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        NoteGap(gap, EntryIsListed(folder) ? SCAN_GAP_AIRCRAFT_LINK : SCAN_GAP_NO_AIRCRAFT, folder);
+        NoteGap(gap, UnreachableLink(pattern) ? SCAN_GAP_AIRCRAFT_LINK : SCAN_GAP_NO_AIRCRAFT, folder);
         return FALSE;
     }
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {

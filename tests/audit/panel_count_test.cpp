@@ -9,6 +9,7 @@
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
+#include "panel/panel_file.h"
 #include "support/paths.h"
 #include "audit_test_window.h"
 #include "common/import_patch.h"
@@ -68,14 +69,14 @@ protected:
     ScanWindow window;
 };
 
-struct PanelFile {
+struct FixturePanel {
     std::string path;       /* below the aircraft folder */
     std::string text;
 };
 
 struct CountCase {
     const char *name;
-    std::vector<PanelFile> files;
+    std::vector<FixturePanel> files;
     std::string counts;
     int gap;                /* what the scan could not read: SCAN_COMPLETE for all */
 };
@@ -124,6 +125,20 @@ HANDLE WINAPI FindFirstFileRefusing(LPCSTR pattern, LPWIN32_FIND_DATAA found)
         return INVALID_HANDLE_VALUE;
     }
     return g_realFindFirstFile(pattern, found);
+}
+
+typedef HGLOBAL(WINAPI *GlobalAllocFunction)(UINT, SIZE_T);
+GlobalAllocFunction g_realGlobalAlloc;
+
+/* Memory refuses the blocks of name lists (65520 bytes) and gives every
+   other block. */
+HGLOBAL WINAPI GlobalAllocRefusingLists(UINT flags, SIZE_T bytes)
+{
+    if (bytes == PANEL_LIST_SIZE) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return NULL;
+    }
+    return g_realGlobalAlloc(flags, bytes);
 }
 
 }  // namespace
@@ -219,6 +234,29 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
           "", SCAN_COMPLETE },
         /* names match as Windows matches them: letters beyond A to Z in
            either case */
+        /* [Strings] macros stand for the first field of an entry */
+        { "macros defined in Strings",
+          { { "a\\panel.cfg", Window00("gauge00=%radio_gauge%!x,1,1\r\ngauge01=%NEEDLES%,1\r\n"
+                                       "gauge02=%quoted%!y\r\ngauge03=%bang%\r\n")
+                                + "[Strings]\r\nradio_gauge=Radio\r\nneedles=needles!speed,2\r\n"
+                                  "quoted=\"compass\"\r\nbang=radio!z\r\n" } },
+          "compass=1 needles=1 radio=2 ", SCAN_COMPLETE },
+        { "macro naming a sub-folder",
+          { { "a\\panel.cfg", Window00("gauge00=%dir%\r\n") + "[Strings]\r\ndir=vendor/radio!x\r\n" } },
+          "", SCAN_COMPLETE },
+        { "macro in a virtual cockpit",
+          { { "a\\panel.cfg", Cockpit("VCockpit01", "%m%") + "[Strings]\r\nm=compass\r\n" } },
+          "compass=1 ", SCAN_COMPLETE },
+        { "macro that Strings does not define",
+          { { "a\\panel.cfg", Window00("gauge00=%nothing%!x\r\ngauge01=radio\r\n") } },
+          "radio=1 ", SCAN_GAP_MACRO },
+        { "macro defined empty",
+          { { "a\\panel.cfg", Window00("gauge00=%m%\r\n") + "[Strings]\r\nm=\r\n" } }, "", SCAN_GAP_MACRO },
+        { "macro that names another macro",
+          { { "a\\panel.cfg", Window00("gauge00=%m%\r\n") + "[Strings]\r\nm=%n%\r\nn=radio\r\n" } },
+          "", SCAN_GAP_MACRO },
+        { "percent signs that are no macro",
+          { { "a\\panel.cfg", Window00("gauge00=radio%!x\r\ngauge01=%compass\r\n") } }, "", SCAN_COMPLETE },
         { "window section named in another case beyond A to Z",
           { { "a\\panel.cfg", "[Window Titles]\r\nFen\xeatre=Main\r\n[FEN\xcaTRE]\r\n"
                                 "gauge00=radio\r\n" } },
@@ -229,7 +267,7 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
         RunUnix("/bin/rm -rf " + fixture.unixPath + "/aircraft");
         ASSERT_TRUE(CreateDirectoryA(Aircraft().c_str(), NULL));
         FillCatalogue({ "needles", "compass", "radio", K79 });
-        for (const PanelFile &file : c.files)
+        for (const FixturePanel &file : c.files)
             ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + file.path, file.text)) << file.path;
         ResetGap(&g_scanGap);
         Walk();
@@ -237,6 +275,56 @@ TEST_F(PanelCount, GaugeEntriesOfListedWindowsAreCounted)
         EXPECT_EQ(4, g_gaugeSet->count) << "case " << c.name;
         EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name << ", gap at " << g_scanGap.path;
     }
+}
+
+/* An aircraft folder that cannot be walked, or that holds no panel file at
+   all, is no proof that nothing uses a gauge: the count is incomplete and
+   says which it was. */
+TEST_F(PanelCount, AircraftFolderWithoutPanelsMakesTheScanIncomplete)
+{
+    struct { const char *name; const char *script; int gap; } cases[] = {
+        { "no aircraft folder", "true", SCAN_GAP_NO_AIRCRAFT },
+        { "a file named aircraft", "printf x > aircraft", SCAN_GAP_AIRCRAFT_FILE },
+        { "a link to a folder that is gone", "ln -s /nonexistent/velmora-disk aircraft", SCAN_GAP_AIRCRAFT_LINK },
+        { "folders but no panel file", "mkdir -p aircraft/c172/panel && printf '[fltsim.0]\\r\\n' > aircraft/c172/aircraft.cfg",
+          SCAN_GAP_NO_PANELS },
+        { "a folder named panel.cfg only", "mkdir -p aircraft/c172/panel/panel.cfg", SCAN_GAP_NO_PANELS },
+        { "a link to a folder with a panel", "mkdir -p elsewhere/c172 && printf '[Window Titles]\\r\\nw=W\\r\\n"
+          "[w]\\r\\ngauge00=radio\\r\\n' > elsewhere/c172/panel.cfg && ln -s elsewhere aircraft", SCAN_COMPLETE },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(0, RunUnix("cd " + fixture.unixPath + " && rm -rf aircraft elsewhere && " + c.script));
+        FillCatalogue({ "radio" });
+        ResetGap(&g_scanGap);
+        Walk();
+        EXPECT_EQ(c.gap, g_scanGap.kind) << "case " << c.name << ", gap at " << g_scanGap.path;
+        if (c.gap != SCAN_COMPLETE) {
+            EXPECT_EQ(Aircraft(), std::string(g_scanGap.path)) << "case " << c.name;
+            EXPECT_EQ("", Counts()) << "case " << c.name;
+        } else {
+            EXPECT_EQ("radio=1 ", Counts()) << "case " << c.name;
+        }
+    }
+}
+
+/* A name list for which memory cannot give a block is reported as memory
+   running short, not as a file too large to be read whole. */
+TEST_F(PanelCount, ListBlockThatMemoryCannotGiveIsAMemoryGap)
+{
+    FillCatalogue({ "radio" });
+    ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\a\\panel.cfg", Window00("gauge00=radio\r\n")));
+    ResetGap(&g_scanGap);
+    {
+        ImportPatch patch("GlobalAlloc", (void *)GlobalAllocRefusingLists);
+        ASSERT_TRUE(patch.Patched());
+        g_realGlobalAlloc = (GlobalAllocFunction)patch.Original();
+        Walk();
+    }
+    EXPECT_EQ("", Counts());
+    EXPECT_EQ(SCAN_GAP_MEMORY, g_scanGap.kind) << g_scanGap.path;
+    EXPECT_EQ(Aircraft() + "\\a\\panel.cfg", std::string(g_scanGap.path));
+    EXPECT_STREQ("There was not enough memory to read everything", ScanGapReason(g_scanGap.kind));
 }
 
 TEST_F(PanelCount, MissingAircraftFolderCountsNothing)

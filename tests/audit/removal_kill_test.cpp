@@ -536,6 +536,82 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
     g_exclusionSet = NULL;
 }
 
+/* Kill counts the folders again before it removes anything: a panel file
+   or an exclusion that came after the scan keeps a gauge that the list
+   still shows as unused, in either mode; a new count that cannot read
+   everything removes nothing and names the file. The gauge "spare", unused
+   throughout, goes whenever Kill acts. */
+TEST_F(Kill, WhatChangedSinceTheScanKeepsTheGaugesItUses)
+{
+    struct {
+        const char *name;
+        int method;
+        const char *panel;          /* a panel file written after the scan, or null */
+        const char *exclusion;      /* an exclusion list written after the scan, or null */
+        bool holdPanel;             /* that panel file is held open during Kill */
+        bool newcomerStays;
+    } cases[] = {
+        { "nothing changed, move", KILL_MOVE, NULL, NULL, false, false },
+        { "nothing changed, erase", KILL_ERASE, NULL, NULL, false, false },
+        { "an aircraft installed that uses it, move", KILL_MOVE,
+          "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=newcomer!x,1\r\n", NULL, false, true },
+        { "an aircraft installed that uses it, erase", KILL_ERASE,
+          "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=newcomer!x,1\r\n", NULL, false, true },
+        { "a virtual cockpit that uses it through a macro", KILL_MOVE,
+          "[VCockpit01]\r\ngauge00=%g%,1\r\n[Strings]\r\ng=NewComer!vc\r\n", NULL, false, true },
+        { "the user excluded it meanwhile", KILL_MOVE, NULL, "newcomer\r\n", false, true },
+        { "a new panel file that cannot be read", KILL_MOVE,
+          "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=newcomer!x,1\r\n", NULL, true, true },
+    };
+    g_exclusionSet = SetCreate(CompareNames);
+    ASSERT_TRUE(g_exclusionSet != NULL);
+    const std::string list = ProgramFolder() + "\\exclude.lst";
+    const std::string added = root + "\\aircraft\\b737\\panel\\panel.cfg";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        DeleteFileA(list.c_str());
+        ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft/b737'"));
+        Gauge("NewComer.gau", "newcomer");
+        Gauge("spare.gau", "spare");
+        RunAuditScan(listView, statusLine);
+        ASSERT_EQ("[newcomer 0][spare 0]", RowsText(ReadRows(listView)));
+        ASSERT_EQ("Ready", WindowText(statusLine));
+
+        HANDLE hold = INVALID_HANDLE_VALUE;
+        if (c.panel != NULL)
+            ASSERT_TRUE(WriteFileBytes(added, c.panel));
+        if (c.exclusion != NULL)
+            ASSERT_TRUE(WriteFileBytes(list, c.exclusion));
+        if (c.holdPanel) {
+            hold = CreateFileA(added.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+            ASSERT_NE(INVALID_HANDLE_VALUE, hold);
+        }
+        Shown shown = KillWatched(c.method, IDYES);
+        if (hold != INVALID_HANDLE_VALUE)
+            CloseHandle(hold);
+
+        EXPECT_EQ(c.newcomerStays, InGauges("NewComer.gau")) << "case " << c.name;
+        EXPECT_EQ(c.holdPanel, InGauges("spare.gau")) << "case " << c.name;
+        EXPECT_EQ(c.method == KILL_ERASE ? 1 : 0, shown.shellDialogs) << "case " << c.name;
+        if (c.holdPanel) {
+            ExpectBox(shown, "Nothing was removed: the last scan could not read everything, so a gauge that it "
+                             "counts as unused may be in use.\n\nA panel file could not be read:\n" + added
+                             + "\n\nMake it readable, then press Scan and Kill again.");
+            EXPECT_FALSE(FileExists(moved)) << "no moved folder";
+        } else {
+            EXPECT_EQ(0, shown.boxes) << shown.boxText;
+        }
+        if (c.holdPanel) {
+            EXPECT_EQ("Ready", WindowText(statusLine)) << "the count shows again the status line it found";
+        }
+    }
+    DeleteFileA(list.c_str());
+    SetClear(g_exclusionSet, SetFreeItem);
+    BlockFree(g_exclusionSet);
+    g_exclusionSet = NULL;
+}
+
 /* A gauge that cannot be moved stays where it is, the others move, and one
    box tells how many went, how many did not and why the first did not;
    when the moved folder cannot be made, nothing moves. */

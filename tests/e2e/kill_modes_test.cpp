@@ -299,3 +299,23 @@ TEST_F(Kill, EraseWithNothingRemovableAsksNothing)
 }
 
 }  // namespace
+
+/* An aircraft installed while the program is open, after the scan whose
+   list shows its gauge as unused: Kill counts the folders again first, so
+   that gauge stays, in either mode, and the list that follows shows its
+   use; the gauges that are still unused go. */
+TEST_F(Kill, AGaugeThatAnAircraftInstalledAfterTheScanUsesStays)
+{
+    for (int option : { IDC_MOVE, IDC_ERASE }) {
+        SCOPED_TRACE(option == IDC_MOVE ? "move" : "erase");
+        ASSERT_NO_FATAL_FAILURE(Start(MixedSimulator(), option, kRowsBefore));
+        ASSERT_TRUE(WriteFileBytes(root + "\\aircraft\\b737\\panel\\panel.cfg",
+                                   "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=SPARE!x,1,1\r\n"));
+        EXPECT_EQ(option == IDC_ERASE ? 1 : 0, KillAnswering(IDYES));
+        EXPECT_EQ("spare", ReadFileBytes(root + "\\gauges\\Spare.GAU")) << "the new aircraft uses it";
+        EXPECT_FALSE(InGauges("zulu.gau")) << "still unused: it goes";
+        EXPECT_EQ(option == IDC_MOVE, FileExists(Moved() + "\\zulu.gau"));
+        ExpectScannedAgain({ { "a.gauge", "0" }, { "kept", "1" }, { "spare", "1" }, { "used", "2" }, { "x", "0" } });
+        RemoveTree(Moved());
+    }
+}

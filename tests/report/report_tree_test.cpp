@@ -451,3 +451,79 @@ TEST(ReportTree, EmptyRootShowsNothingFromTheCurrentFolder)
 }
 
 }  // namespace
+
+/* A panel file that holds only [fltsim] alias=<folder> borrows the panel of
+   that folder below the aircraft folder: its windows and gauges show under
+   the aircraft, and the missing-gauge marks look in the borrowed folder. An
+   alias is followed once; one to an alias, to a folder without a panel
+   file or to nothing shows the aircraft without windows. */
+TEST(ReportTree, PanelAliasesShowTheBorrowedPanel)
+{
+    FixtureSimulator sim("report-alias");
+    sim.Folder("gauges");
+    sim.Write("gauges\\radio.gau", "");
+    sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+    sim.Write("aircraft\\c172\\panel\\panel.cfg",
+              "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=radio!r,1\r\ngauge01=own!o,1\r\n"
+              "[VCockpit01]\r\ngauge00=local!l\r\n");
+    sim.Write("aircraft\\c172\\panel\\local.gau", "");
+    sim.Write("aircraft\\shared\\panel\\panel.cfg",
+              "[Window Titles]\r\nWindow00=Shared\r\n[Window00]\r\ngauge00=radio!r,1\r\n");
+    sim.Write("aircraft\\c172\\copy\\aircraft.cfg",
+              "[fltsim.0]\r\nTitle=Other aircraft\r\n"
+              "[fltsim.1]\r\nTitle=No aircraft folder\r\npanel=slash\r\n"
+              "[fltsim.2]\r\nTitle=To an alias\r\npanel=chain\r\n"
+              "[fltsim.3]\r\nTitle=No panel there\r\npanel=empty\r\n"
+              "[fltsim.4]\r\nTitle=To nothing\r\npanel=gone\r\n");
+    sim.Write("aircraft\\c172\\copy\\panel\\panel.cfg", "[fltsim]\r\nalias=c172\\panel\r\n");
+    /* found here, but the borrowed panel's folder is where it is looked for */
+    sim.Write("aircraft\\c172\\copy\\panel\\own.gau", "");
+    sim.Write("aircraft\\c172\\copy\\panel.slash\\panel.cfg", "[fltsim]\r\nalias=/shared/panel/\r\n");
+    sim.Write("aircraft\\c172\\copy\\panel.chain\\panel.cfg", "[fltsim]\r\nalias=c172\\copy\\panel\r\n");
+    sim.Write("aircraft\\c172\\copy\\panel.empty\\panel.cfg", "[fltsim]\r\nalias=c172\\copy\r\n");
+    sim.Write("aircraft\\c172\\copy\\panel.gone\\panel.cfg", "[fltsim]\r\nalias=nowhere\\panel\r\n");
+
+    ReportView view = OpenReport(sim.root);
+    EXPECT_EQ("Planes [1/0] +\n"
+              "  Other aircraft [1/0] -\n"
+              "    Main [3/3] -\n"
+              "      radio!r [2/2]\n"
+              "      own!o [4/4]\n"
+              "    VCockpit01 [3/3] -\n"
+              "      local!l [2/2]\n"
+              "  No aircraft folder [1/0] -\n"
+              "    Shared [3/3] -\n"
+              "      radio!r [2/2]\n"
+              "  To an alias [1/0]\n"
+              "  No panel there [1/0]\n"
+              "  To nothing [1/0]\n"
+              "  C172 [1/0] -\n"
+              "    Main [3/3] -\n"
+              "      radio!r [2/2]\n"
+              "      own!o [4/4]\n"
+              "    VCockpit01 [3/3] -\n"
+              "      local!l [2/2]\n",
+              view.outline);
+    EXPECT_EQ("5 panels, 6 aircrafts", view.panelsLabel);
+}
+
+/* An entry that names its gauge through a [Strings] macro shows as the file
+   writes it, and is marked by what the macro names. */
+TEST(ReportTree, MacroEntriesShowAsWrittenAndAreLookedUpByWhatTheyName)
+{
+    FixtureSimulator sim("report-macro");
+    sim.Folder("gauges");
+    sim.Write("gauges\\cessna.gau", "");
+    sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+    sim.Write("aircraft\\c172\\panel\\panel.cfg",
+              "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=%speed%,1,1\r\n"
+              "gauge01=%gone%!x,1\r\ngauge02=%speed%!other\r\n[Strings]\r\nspeed=\"Cessna!Speed\"\r\n");
+    ReportView view = OpenReport(sim.root);
+    EXPECT_EQ("Planes [1/0] +\n"
+              "  C172 [1/0] -\n"
+              "    Main [3/3] -\n"
+              "      %speed% [2/2]\n"
+              "      %gone%!x [4/4]\n"
+              "      %speed%!other [2/2]\n",
+              view.outline);
+}

@@ -129,10 +129,17 @@ inline std::vector<UsedByFile> UsedByFiles()
         { "aircraft\\a\\PANEL\\panel.cfg",
           "[Window Titles]\r\nWindow00=Shared\r\n[Window00]\r\ngauge00=radio!shared\r\n" },
         { "aircraft\\b\\aircraft.cfg", "[fltsim.0]\r\nTitle=Bravo\r\npanel=x\\..\\..\\a\\PANEL\r\n" },
+        /* an aircraft that borrows the shared panel, one of whose variations
+           borrows from an alias, which is not followed */
+        { "aircraft\\copy\\aircraft.cfg",
+          "[fltsim.0]\r\nTitle=Copy\r\n[fltsim.1]\r\nTitle=Copy chain\r\npanel=chain\r\n" },
+        { "aircraft\\copy\\panel\\panel.cfg", "[fltsim]\r\nalias=a/PANEL\r\n" },
+        { "aircraft\\copy\\panel.chain\\panel.cfg", "[fltsim]\r\nalias=copy\\panel\r\n" },
         /* panel files that no variation names */
         { "aircraft\\panel.cfg", "[Window Titles]\r\nWindow00=Loose\r\n[Window00]\r\ngauge00=radio\r\n" },
         { "aircraft\\orphan\\panel\\panel.cfg",
-          "[Window Titles]\r\nWindow00=Orphan\r\n[Window00]\r\ngauge00=needle!o\r\n" },
+          "[Window Titles]\r\nWindow00=Orphan\r\n[Window00]\r\ngauge00=needle!o\r\ngauge01=%c%!x\r\n"
+          "[Strings]\r\nc=Compass\r\n" },
     };
 }
 
@@ -172,11 +179,12 @@ inline std::vector<UsedByCase> UsedByCases()
         { "compass",
           { { c172, "Main Panel", "compass,150,20,40,40", cessna },
             { "b737\\panel\\panel.cfg", "Vcockpit02", "compass!x,0,0", "Boeing 737" },
-            { "b747\\panel\\panel.cfg", "Vcockpit02", "compass!x,0,0", "Boeing 747" } } },
+            { "b747\\panel\\panel.cfg", "Vcockpit02", "compass!x,0,0", "Boeing 747" },
+            { "orphan\\panel\\panel.cfg", "Orphan", "%c%!x", "" } } },
         { "radio",
           { { c172, "Radios", "radio!Com,0,0", cessna },
             { ifr, "IFR Panel", "radio!nav,1,1", "Cessna 172 IFR" },
-            { "a\\PANEL\\panel.cfg", "Shared", "radio!shared", "Alpha; Bravo" },
+            { "a\\PANEL\\panel.cfg", "Shared", "radio!shared", "Alpha; Bravo; Copy" },
             { "panel.cfg", "Loose", "radio", "" } } },
         { "xy", { { c172, "Window02", "x\xady!a,0,0", cessna } } },
         { "unused", {} },
