@@ -11,12 +11,6 @@
 INT_PTR ShowAbout(HWND owner);
 INT_PTR CALLBACK AboutDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
-char *InsertText(const char *insert, char *text, int position);
-char ThousandsSeparator(void);
-char SeparatorFromLocaleAnswer(int result, const char *buffer);
-char *FormatThousandsWith(char *out, ULONGLONG number, char separator);
-char *FormatThousands(char *out, ULONGLONG number);
-
 char *FormatVersionLine(char *out, const char *fileVersion);
 char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version);
 char *FormatMemoryLine(char *out, const MEMORYSTATUSEX *status, char separator);

@@ -9,6 +9,7 @@
 #include "audit/removal.h"
 #include "report/report.h"
 #include "res/resource.h"
+#include "sim/chooser.h"
 #include "sim/simulator.h"
 #include "support/identity.h"
 #include "support/paths.h"

@@ -1,4 +1,5 @@
-/* Finding the installed simulators in the registry and choosing one. */
+/* Finding the installed simulators in the registry, and the chosen one's
+   folders. */
 #ifndef VELMORA_SIMULATOR_H
 #define VELMORA_SIMULATOR_H
 
@@ -31,9 +32,6 @@ struct SimulatorInstalls {
 extern char g_simulatorRoot[1024];
 
 void DetectSimulators(SimulatorInstalls *installs);
-SimulatorKind ChooseSimulator(HWND owner);
-INT_PTR ShowChooser(HWND owner);
-INT_PTR CALLBACK ChooserDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 char *SimulatorPath(char *out, int outSize, const char *tail);
 
 #endif

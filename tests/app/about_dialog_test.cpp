@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "app/about.h"
+#include "support/number_text.h"
 #include "app/config.h"
 #include "app/main_window.h"
 #include "common/dialog_template.h"

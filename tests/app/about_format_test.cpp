@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/about.h"
+#include "support/number_text.h"
 #include "app/config.h"
 
 TEST(AboutInsertText, InsertsBeforeThePosition)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/about.h"
+#include "support/number_text.h"
 #include "common/e2e.h"
 #include "common/e2e_about.h"
 #include "res/resource.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "res/resource.h"
+#include "sim/chooser.h"
 #include "sim/simulator.h"
 #include "support/shell.h"
 
