@@ -8,6 +8,7 @@
 #include "support/window.h"
 
 char g_simulatorRoot[1024];
+SimulatorKind g_simulatorKind = SIM_NONE;
 
 /* The data size given for each "EXE Path" read; a longer value fails. */
 enum { REGISTRY_VALUE_SIZE = 2048 };
@@ -61,9 +62,9 @@ INT_PTR ShowChooser(HWND owner)
 }
 
 /* Decides which simulator to audit: the only one installed, or the user's
-   pick when both are. Sets g_simulatorRoot and returns 12 or 13; returns -1
-   (after a message box when none is installed) and leaves g_simulatorRoot
-   as it was when none is chosen. */
+   pick when both are. Sets g_simulatorRoot and g_simulatorKind and returns
+   12 or 13; returns -1 (after a message box when none is installed) and
+   leaves both as they were when none is chosen. */
 SimulatorKind ChooseSimulator(HWND owner)
 {
     SimulatorInstalls installs;
@@ -90,7 +91,19 @@ SimulatorKind ChooseSimulator(HWND owner)
         kind = (SimulatorKind)choice;
     }
     lstrcpynA(g_simulatorRoot, installs.installPath[slot], sizeof(g_simulatorRoot));
+    g_simulatorKind = kind;
     return kind;
+}
+
+/* The simulator's full name as its maker writes it: "Flight Simulator 2002"
+   or "Flight Simulator 2004"; the empty text for any other kind. */
+const char *SimulatorName(SimulatorKind kind)
+{
+    if (kind == SIM_FS2002)
+        return "Flight Simulator 2002";
+    if (kind == SIM_FS2004)
+        return "Flight Simulator 2004";
+    return "";
 }
 
 /* Builds g_simulatorRoot, a '\' when it lacks one, and tail into out.
