@@ -5,6 +5,7 @@
 #include "audit/catalogue.h"
 #include "audit/removal.h"
 #include "sim/simulator.h"
+#include "support/failure.h"
 #include "support/identity.h"
 #include "support/memory.h"
 #include "support/paths.h"
@@ -21,13 +22,9 @@ static const char KILL_MOVE_COUNTS_FORMAT[] =
 static const char KILL_FIRST_FAILED_TEXT[] = "The first that could not be moved:";
 static const char KILL_NO_MOVED_FOLDER_TEXT[] =
     "Nothing was moved: the folder for the moved gauges could not be made:";
-static const char KILL_SIMULATOR_ACCESS_FORMAT[] =
-    "Changing the simulator's folder needs a user with the right to change it: "
-    "for example, run %.200s as administrator.";
 static const char KILL_PROGRAM_ACCESS_FORMAT[] =
     "Changing the program's folder needs a user with the right to change it: "
     "for example, run %.200s as administrator.";
-static const char KILL_ERROR_NUMBER_FORMAT[] = "Error %lu.";
 
 /* Sets every field of list to zero or null and makes owner the window of
    the shell operation (its confirmation and progress windows). */
@@ -186,38 +183,6 @@ static const char *RemovableGauge(HWND listView, int row, const char *gauges, ch
     return name;
 }
 
-/* Appends to text (size bytes) a line break and the system's reason for
-   error (trailing line ends trimmed), or its number when the system has no
-   text for it; an error of 0 appends nothing. */
-static void AppendSystemReason(char *text, int size, DWORD error)
-{
-    char reason[512];
-    if (error == 0)
-        return;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
-                                  error, 0, reason, sizeof(reason), NULL);
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n'))
-        reason[--length] = '\0';
-    if (length == 0)
-        wsprintfA(reason, KILL_ERROR_NUMBER_FORMAT, error);
-    AppendText(text, size, "\n");
-    AppendText(text, size, reason);
-}
-
-/* Appends to text (size bytes) a paragraph formatted from hintFormat and the
-   product name when error is ERROR_ACCESS_DENIED: the folder needs a user
-   with the right to change it. */
-static void AppendAccessHint(char *text, int size, DWORD error, const char *hintFormat,
-                             const char *product)
-{
-    char hint[400];
-    if (error != ERROR_ACCESS_DENIED)
-        return;
-    wsprintfA(hint, hintFormat, product);
-    AppendText(text, size, "\n\n");
-    AppendText(text, size, hint);
-}
-
 /* Shows text in a message box owned by the list view's window (the main
    window) and captioned with the product name; product is that name. */
 static void ShowKillMessage(HWND listView, const char *text, const char *product)
@@ -310,13 +275,8 @@ static void ReportFailedMoves(HWND listView, const MoveTally *tally)
     ReadProgramIdentity(&identity);
     wsprintfA(counts, KILL_MOVE_COUNTS_FORMAT, tally->moved, tally->failed);
     lstrcpynA(text, counts, sizeof(text));
-    AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), KILL_FIRST_FAILED_TEXT);
-    AppendText(text, sizeof(text), "\n");
-    AppendText(text, sizeof(text), tally->firstPath);
-    AppendSystemReason(text, sizeof(text), tally->firstError);
-    AppendAccessHint(text, sizeof(text), tally->firstError, KILL_SIMULATOR_ACCESS_FORMAT,
-                     identity.productName);
+    AppendFirstFailure(text, sizeof(text), KILL_FIRST_FAILED_TEXT, tally->firstPath, tally->firstError,
+                       SIMULATOR_ACCESS_FORMAT, identity.productName);
     ShowKillMessage(listView, text, identity.productName);
 }
 
