@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "audit/catalogue.h"
+#include "audit/journal.h"
 #include "audit/removal.h"
 #include "sim/simulator.h"
 #include "support/failure.h"
@@ -212,9 +213,20 @@ static void ReportIncompleteScan(HWND listView)
     ShowKillMessage(listView, text, identity.productName);
 }
 
+/* Tells the journal of the moved folder, when there is one, that this Kill
+   sent its gauges to the Recycle Bin, for the Restore window to say where
+   they are. No moved folder is made for it. */
+static void NoteErasingKill(void)
+{
+    char moved[1024];
+    if (MovedFolder(moved, sizeof(moved))[0] != '\0' && IsDirectory(moved))
+        JournalNoteErase(moved, SimulatorName(g_simulatorKind));
+}
+
 /* Erase mode: gathers the removable rows' files into one path list and sends
    the whole batch to the Recycle Bin in one shell operation; no shell call
-   when no path went in. */
+   when no path went in. A batch that went (not declined) is noted in the
+   journal of the moved folder. */
 static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
 {
     ShellFileList list;
@@ -231,8 +243,8 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const ch
         if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
             added = 1;
     }
-    if (added)
-        RecycleFiles(&list);
+    if (added && RecycleFiles(&list) == 0 && !list.fileOp.fAnyOperationsAborted)
+        NoteErasingKill();
     ShellFileListRelease(&list);
 }
 
@@ -247,22 +259,24 @@ struct MoveTally {
 
 /* Moves source to destination and counts the outcome in tally. A gauge
    whose name is already in the moved folder stays where it is, as MoveFileA
-   never replaces a file; that is no failure. */
-static void MoveGauge(const char *source, const char *destination, MoveTally *tally)
+   never replaces a file; that is no failure. Returns 1 when the gauge was
+   moved, else 0. */
+static int MoveGauge(const char *source, const char *destination, MoveTally *tally)
 {
     if (GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES)
-        return;
+        return 0;
     if (MoveFileA(source, destination)) {
         tally->moved++;
-        return;
+        return 1;
     }
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return;
+        return 0;
     if (tally->failed++ == 0) {
         tally->firstError = error;
         lstrcpynA(tally->firstPath, source, sizeof(tally->firstPath));
     }
+    return 0;
 }
 
 /* Tells the user how many gauges were moved, how many could not be, and the
@@ -297,9 +311,9 @@ static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
 
 /* Move mode: makes the folder "moved" beside the program (on every call,
    whether or not anything moves), then moves each removable row's file into
-   it under the row's (lower-cased) name. When the folder cannot be made
-   nothing is moved; when some gauges could not be moved the user is told.
-   Those stay where they were. */
+   it under the row's (lower-cased) name, and notes each move in the folder's
+   journal. When the folder cannot be made nothing is moved; when some
+   gauges could not be moved the user is told. Those stay where they were. */
 static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const char *gauges)
 {
     char moved[1024];
@@ -325,7 +339,10 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const cha
         if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_MOVE, name);
-        MoveGauge(source, destination, &tally);
+        /* the journal's line is lost when it cannot be written: the gauge
+           is in the moved folder all the same, of unknown origin */
+        if (MoveGauge(source, destination, &tally))
+            JournalNoteMove(moved, destination + lstrlenA(moved), gauges, SimulatorName(g_simulatorKind));
     }
     if (tally.failed > 0)
         ReportFailedMoves(listView, &tally);
