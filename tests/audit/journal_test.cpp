@@ -57,19 +57,6 @@ void CollectMove(void *context, const JournalLine *line)
     reading->times.push_back(line->when);
 }
 
-/* Bytes that a seeded generator makes, every value from 0 to 255 among
-   them (line breaks and tabs too), so that the same rows come every run. */
-std::string RandomBytes(size_t count, unsigned seed)
-{
-    std::string bytes(count, '\0');
-    unsigned state = seed;
-    for (size_t i = 0; i < count; i++) {
-        state = state * 1103515245u + 12345u;
-        bytes[i] = (char)(state >> 16);
-    }
-    return bytes;
-}
-
 const char kFs9[] = "C:\\FS9\\gauges\\";
 const char kFs8[] = "D:\\Games\\FS2002\\Gauges\\";
 const std::string kLineAlpha = std::string("moved\talpha.gau\t") + kFs9 + "\tFlight Simulator 2004\t2026-01-02 03:04:05";
