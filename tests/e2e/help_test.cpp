@@ -217,6 +217,23 @@ TEST_F(HelpTest, EveryControlOfTheUsedByWindow)
     EXPECT_EQ(exitCode, 2u);
 }
 
+// The Restore window, opened by the main window's "Restore..." button.
+TEST_F(HelpTest, EveryControlOfTheRestoreWindow)
+{
+    StartedProgram started;
+    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "helprestore", &started, "", log_));
+    ASSERT_TRUE(PostClick(started.mainWindow, IDC_RESTORE));
+    HWND window = WaitForProcessWindow(started.program.processId, "Restore moved gauges");
+    ASSERT_NE(window, (HWND)NULL);
+    CheckWindow("restore", window, false, started.folder);
+    EXPECT_TRUE(IsWindowVisible(window)) << "help ended the Restore window";
+    CloseByEscape(window);
+    EXPECT_TRUE(WaitForWindowGone(window));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(CloseAndWait(started.mainWindow, started.program, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
+}
+
 TEST_F(HelpTest, EveryControlOfTheChooser)
 {
     std::string root = MakeFixtureSimulator("helpchooser", SmallSimulatorFiles());
