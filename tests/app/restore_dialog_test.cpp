@@ -12,6 +12,7 @@
 #include "app/restore_dialog.h"
 #include "audit/audit_test_window.h"
 #include "audit/journal.h"
+#include "common/call_hook.h"
 #include "common/dialog_template.h"
 #include "common/e2e_removal.h"
 #include "common/test_util.h"
@@ -481,13 +482,12 @@ LRESULT CALLBACK WatchModal(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(script != NULL ? script->hook : NULL, code, wParam, lParam);
 }
 
+/* Runs act with the hook watching for the script. */
 template <typename Act>
 void RunModal(ModalScript &script, Act act)
 {
     g_modal = &script;
-    script.hook = SetWindowsHookExA(WH_CALLWNDPROCRET, WatchModal, NULL, GetCurrentThreadId());
-    act();
-    UnhookWindowsHookEx(script.hook);
+    RunWithCallHook(WatchModal, &script.hook, act);
     g_modal = NULL;
 }
 
