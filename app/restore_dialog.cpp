@@ -212,6 +212,8 @@ static BOOL RestoreFolderOf(const RestoreRow *row, char *folder, int size)
    gauges folder of the simulator shown), else 0. */
 static int RestoreGauge(const RestoreView *view, RestoreRow *row, const char *shown, RestoreTally *tally)
 {
+    /* each path buffer holds any folder of its size and any file name
+       whole: a cut path would name another file */
     char folder[1024];
     char source[sizeof(view->moved) + MAX_PATH];
     char destination[sizeof(folder) + MAX_PATH];
