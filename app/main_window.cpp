@@ -3,6 +3,7 @@
 
 #include "app/about.h"
 #include "app/main_window.h"
+#include "app/restore_dialog.h"
 #include "app/used_by_dialog.h"
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
@@ -134,6 +135,14 @@ static void OnKill(HWND window)
     RunAuditScan(listView, statusLine);
 }
 
+/* Restore...: the Restore window; the list is scanned again when gauges
+   went back into the gauges folder it shows. */
+static void OnRestore(HWND window)
+{
+    if (ShowRestore(window))
+        RunAuditScan(GetDlgItem(window, IDC_GAUGE_LIST), GetDlgItem(window, IDC_STATUS));
+}
+
 /* Close: write the settings, release the audit's sets, end with 2. */
 static void OnClose(HWND window)
 {
@@ -169,6 +178,9 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
     case IDC_ABOUT:
         ShowAbout(window);
         return TRUE;
+    case IDC_RESTORE:
+        OnRestore(window);
+        return TRUE;
     }
     return FALSE;
 }
@@ -187,6 +199,7 @@ static DWORD HelpContextOf(int controlId)
     case IDC_KILL:
     case IDC_REPORT:
     case IDC_ABOUT:
+    case IDC_RESTORE:
     case IDC_STATUS:
         return (DWORD)controlId;
     case IDC_ERASE:

@@ -2,17 +2,13 @@
 
 #include <commctrl.h>
 
+#include "support/list_view.h"
 #include "support/shell.h"
 #include "res/resource.h"
 #include "support/window.h"
 
 /* The list's columns: header and share of the list's width in percent. */
-struct UsedByColumn {
-    const char *header;
-    int percent;
-};
-
-static const UsedByColumn s_columns[] = {
+static const ListColumn s_columns[] = {
     { "Panel file", 28 },
     { "Window", 15 },
     { "Entry", 30 },
@@ -37,33 +33,6 @@ INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
     return result;
 }
 
-/* Inserts the four columns, sharing out the list's client width. */
-static void InsertUsedByColumns(HWND listView)
-{
-    RECT client;
-    GetClientRect(listView, &client);
-    int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
-    for (int i = 0; i < (int)(sizeof(s_columns) / sizeof(s_columns[0])); i++) {
-        LVCOLUMNA column;
-        ZeroMemory(&column, sizeof(column));
-        column.mask = LVCF_WIDTH | LVCF_TEXT;
-        column.cx = width * s_columns[i].percent / 100;
-        column.pszText = (char *)s_columns[i].header;
-        column.cchTextMax = lstrlenA(s_columns[i].header);
-        SendMessageA(listView, LVM_INSERTCOLUMNA, i, (LPARAM)&column);
-    }
-}
-
-/* Sets the text of column of row. */
-static void SetCellText(HWND listView, int row, int column, const char *text)
-{
-    LVITEMA item;
-    ZeroMemory(&item, sizeof(item));
-    item.iSubItem = column;
-    item.pszText = (char *)text;
-    SendMessageA(listView, LVM_SETITEMTEXTA, row, (LPARAM)&item);
-}
-
 /* Fills the list with one row per entry. Drawing is off meanwhile: a list
    that is shown would repaint after every row. */
 static void FillUsedByList(HWND listView, const UsedByList *list)
@@ -80,9 +49,9 @@ static void FillUsedByList(HWND listView, const UsedByList *list)
         int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
         if (index < 0)
             continue;
-        SetCellText(listView, index, 1, row->window);
-        SetCellText(listView, index, 2, row->entry);
-        SetCellText(listView, index, 3, UsedByAircraft(row));
+        SetListCellText(listView, index, 1, row->window);
+        SetListCellText(listView, index, 2, row->entry);
+        SetListCellText(listView, index, 3, UsedByAircraft(row));
     }
     SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listView, NULL, TRUE);
@@ -100,7 +69,7 @@ static INT_PTR OnUsedByInit(HWND window, const UsedByView *view)
 
     HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
     SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertUsedByColumns(listView);
+    InsertSharedColumns(listView, s_columns, (int)(sizeof(s_columns) / sizeof(s_columns[0])));
     FillUsedByList(listView, view->list);
     SetDlgItemTextA(window, IDC_USED_BY_NOTE, view->list->rowCount == 0 ? USED_BY_NONE_NOTE : "");
     SetFocus(listView);

@@ -4,8 +4,10 @@
 
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
+#include "audit/journal.h"
 #include "audit/removal.h"
 #include "sim/simulator.h"
+#include "support/failure.h"
 #include "support/identity.h"
 #include "support/memory.h"
 #include "support/paths.h"
@@ -22,13 +24,9 @@ static const char KILL_MOVE_COUNTS_FORMAT[] =
 static const char KILL_FIRST_FAILED_TEXT[] = "The first that could not be moved:";
 static const char KILL_NO_MOVED_FOLDER_TEXT[] =
     "Nothing was moved: the folder for the moved gauges could not be made:";
-static const char KILL_SIMULATOR_ACCESS_FORMAT[] =
-    "Changing the simulator's folder needs a user with the right to change it: "
-    "for example, run %.200s as administrator.";
 static const char KILL_PROGRAM_ACCESS_FORMAT[] =
     "Changing the program's folder needs a user with the right to change it: "
     "for example, run %.200s as administrator.";
-static const char KILL_ERROR_NUMBER_FORMAT[] = "Error %lu.";
 
 /* Sets every field of list to zero or null and makes owner the window of
    the shell operation (its confirmation and progress windows). */
@@ -202,38 +200,6 @@ static const char *RemovableGauge(HWND listView, int row, const KillCount *now, 
     return name;
 }
 
-/* Appends to text (size bytes) a line break and the system's reason for
-   error (trailing line ends trimmed), or its number when the system has no
-   text for it; an error of 0 appends nothing. */
-static void AppendSystemReason(char *text, int size, DWORD error)
-{
-    char reason[512];
-    if (error == 0)
-        return;
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL,
-                                  error, 0, reason, sizeof(reason), NULL);
-    while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n'))
-        reason[--length] = '\0';
-    if (length == 0)
-        wsprintfA(reason, KILL_ERROR_NUMBER_FORMAT, error);
-    AppendText(text, size, "\n");
-    AppendText(text, size, reason);
-}
-
-/* Appends to text (size bytes) a paragraph formatted from hintFormat and the
-   product name when error is ERROR_ACCESS_DENIED: the folder needs a user
-   with the right to change it. */
-static void AppendAccessHint(char *text, int size, DWORD error, const char *hintFormat,
-                             const char *product)
-{
-    char hint[400];
-    if (error != ERROR_ACCESS_DENIED)
-        return;
-    wsprintfA(hint, hintFormat, product);
-    AppendText(text, size, "\n\n");
-    AppendText(text, size, hint);
-}
-
 /* Shows text in a message box owned by the list view's window (the main
    window) and captioned with the product name; product is that name. */
 static void ShowKillMessage(HWND listView, const char *text, const char *product)
@@ -263,9 +229,20 @@ static void ReportIncompleteScan(HWND listView, const ScanGap *gap)
     ShowKillMessage(listView, text, identity.productName);
 }
 
+/* Tells the journal of the moved folder, when there is one, that this Kill
+   sent its gauges to the Recycle Bin, for the Restore window to say where
+   they are. No moved folder is made for it. */
+static void NoteErasingKill(void)
+{
+    char moved[1024];
+    if (MovedFolder(moved, sizeof(moved))[0] != '\0' && IsDirectory(moved))
+        JournalNoteErase(moved, SimulatorName(g_simulatorKind));
+}
+
 /* Erase mode: gathers the removable rows' files into one path list and sends
    the whole batch to the Recycle Bin in one shell operation; no shell call
-   when no path went in. */
+   when no path went in. A batch that went (not declined) is noted in the
+   journal of the moved folder. */
 static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
                               const char *gauges)
 {
@@ -283,8 +260,8 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const Ki
         if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
             added = 1;
     }
-    if (added)
-        RecycleFiles(&list);
+    if (added && RecycleFiles(&list) == 0 && !list.fileOp.fAnyOperationsAborted)
+        NoteErasingKill();
     ShellFileListRelease(&list);
 }
 
@@ -299,22 +276,24 @@ struct MoveTally {
 
 /* Moves source to destination and counts the outcome in tally. A gauge
    whose name is already in the moved folder stays where it is, as MoveFileA
-   never replaces a file; that is no failure. */
-static void MoveGauge(const char *source, const char *destination, MoveTally *tally)
+   never replaces a file; that is no failure. Returns 1 when the gauge was
+   moved, else 0. */
+static int MoveGauge(const char *source, const char *destination, MoveTally *tally)
 {
     if (GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES)
-        return;
+        return 0;
     if (MoveFileA(source, destination)) {
         tally->moved++;
-        return;
+        return 1;
     }
     DWORD error = GetLastError();
     if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-        return;
+        return 0;
     if (tally->failed++ == 0) {
         tally->firstError = error;
         lstrcpynA(tally->firstPath, source, sizeof(tally->firstPath));
     }
+    return 0;
 }
 
 /* Tells the user how many gauges were moved, how many could not be, and the
@@ -327,13 +306,8 @@ static void ReportFailedMoves(HWND listView, const MoveTally *tally)
     ReadProgramIdentity(&identity);
     wsprintfA(counts, KILL_MOVE_COUNTS_FORMAT, tally->moved, tally->failed);
     lstrcpynA(text, counts, sizeof(text));
-    AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), KILL_FIRST_FAILED_TEXT);
-    AppendText(text, sizeof(text), "\n");
-    AppendText(text, sizeof(text), tally->firstPath);
-    AppendSystemReason(text, sizeof(text), tally->firstError);
-    AppendAccessHint(text, sizeof(text), tally->firstError, KILL_SIMULATOR_ACCESS_FORMAT,
-                     identity.productName);
+    AppendFirstFailure(text, sizeof(text), KILL_FIRST_FAILED_TEXT, tally->firstPath, tally->firstError,
+                       SIMULATOR_ACCESS_FORMAT, identity.productName);
     ShowKillMessage(listView, text, identity.productName);
 }
 
@@ -354,9 +328,9 @@ static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
 
 /* Move mode: makes the folder "moved" beside the program (on every call,
    whether or not anything moves), then moves each removable row's file into
-   it under the row's (lower-cased) name. When the folder cannot be made
-   nothing is moved; when some gauges could not be moved the user is told.
-   Those stay where they were. */
+   it under the row's (lower-cased) name, and notes each move in the folder's
+   journal. When the folder cannot be made nothing is moved; when some
+   gauges could not be moved the user is told. Those stay where they were. */
 static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
                              const char *gauges)
 {
@@ -383,7 +357,10 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const Kil
         if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
             continue;
         ShowRemovalStatus(statusLine, KILL_MOVE, name);
-        MoveGauge(source, destination, &tally);
+        /* the journal's line is lost when it cannot be written: the gauge
+           is in the moved folder all the same, of unknown origin */
+        if (MoveGauge(source, destination, &tally))
+            JournalNoteMove(moved, destination + lstrlenA(moved), gauges, SimulatorName(g_simulatorKind));
     }
     if (tally.failed > 0)
         ReportFailedMoves(listView, &tally);

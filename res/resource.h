@@ -8,6 +8,7 @@
 #define IDD_REPORT              106
 #define IDD_ABOUT               107
 #define IDD_USED_BY             108
+#define IDD_RESTORE             109
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -34,6 +35,7 @@
 #define IDC_KILL                1005
 #define IDC_REPORT              1006
 #define IDC_ABOUT               1007
+#define IDC_RESTORE             1008
 #define IDC_ERASE               1009
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
@@ -58,13 +60,20 @@
 #define IDC_USED_BY_LIST        1302
 #define IDC_USED_BY_NOTE        1303
 
+/* Restore moved gauges (109) */
+#define IDC_RESTORE_LIST        1304
+#define IDC_RESTORE_NOTE        1305
+#define IDC_RESTORE_GAUGES      1306
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
 #define HELP_KILL_OPTIONS       1009
-/* The Report and the About box ask for the topics of the buttons that open them */
+/* The Report, the About box and the Restore window ask for the topics of
+   the buttons that open them */
 #define HELP_REPORT             IDC_REPORT
 #define HELP_ABOUT              IDC_ABOUT
+#define HELP_RESTORE            IDC_RESTORE
 #define HELP_USED_BY            108
 
 /* The application manifest */

@@ -12,9 +12,9 @@ INT_PTR ShowChooser(HWND owner)
 }
 
 /* Decides which simulator to audit: the only one installed, or the user's
-   pick when both are. Sets g_simulatorRoot and returns 12 or 13; returns -1
-   (after a message box when none is installed) and leaves g_simulatorRoot
-   as it was when none is chosen. */
+   pick when both are. Sets g_simulatorRoot and g_simulatorKind and returns
+   12 or 13; returns -1 (after a message box when none is installed) and
+   leaves both as they were when none is chosen. */
 SimulatorKind ChooseSimulator(HWND owner)
 {
     SimulatorInstalls installs;
@@ -41,6 +41,7 @@ SimulatorKind ChooseSimulator(HWND owner)
         kind = (SimulatorKind)choice;
     }
     lstrcpynA(g_simulatorRoot, installs.installPath[slot], sizeof(g_simulatorRoot));
+    g_simulatorKind = kind;
     return kind;
 }
 

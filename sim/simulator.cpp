@@ -4,6 +4,7 @@
 #include "support/paths.h"
 
 char g_simulatorRoot[1024];
+SimulatorKind g_simulatorKind = SIM_NONE;
 
 /* The data size given for each "EXE Path" read; a longer value fails. */
 enum { REGISTRY_VALUE_SIZE = 2048 };
@@ -48,6 +49,17 @@ void DetectSimulators(SimulatorInstalls *installs)
             installs->installCount++;
         }
     }
+}
+
+/* The simulator's full name as its maker writes it: "Flight Simulator 2002"
+   or "Flight Simulator 2004"; the empty text for any other kind. */
+const char *SimulatorName(SimulatorKind kind)
+{
+    if (kind == SIM_FS2002)
+        return "Flight Simulator 2002";
+    if (kind == SIM_FS2004)
+        return "Flight Simulator 2004";
+    return "";
 }
 
 /* Builds g_simulatorRoot, a '\' when it lacks one, and tail into out.

@@ -30,8 +30,12 @@ struct SimulatorInstalls {
 
 /* The chosen simulator's install folder, as the registry gives it. */
 extern char g_simulatorRoot[1024];
+/* Which simulator that folder is: SIM_FS2002, SIM_FS2004, or SIM_NONE
+   before the first choice. Set together with g_simulatorRoot. */
+extern SimulatorKind g_simulatorKind;
 
 void DetectSimulators(SimulatorInstalls *installs);
 char *SimulatorPath(char *out, int outSize, const char *tail);
+const char *SimulatorName(SimulatorKind kind);
 
 #endif

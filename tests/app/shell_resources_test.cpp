@@ -59,6 +59,8 @@ TEST(ShellTemplates, MainWindow)
         { "About", "Button", IDC_ABOUT, "&About", 255, 65, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
         { "Help", "Button", IDHELP, "&Help", 255, 85, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
         { "Cancel", "Button", IDCANCEL, "Cancel", 255, 105, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0, ANY },
+        { "Restore", "Button", IDC_RESTORE, "Res&tore...", 255, 125, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0,
+          ANY },
         { "Kill options", "Button", IDC_STATIC, "Kill options", 7, 159, 235, 43, BS_TYPEMASK, BS_GROUPBOX, 0, 0, ANY,
           ANY, ANY },
         { "status line", "Static", IDC_STATUS, "", 7, 144, 298, 8, SS_TYPEMASK, SS_LEFT, 0, 0, ANY, ANY, ANY },

@@ -14,6 +14,7 @@
 #include "audit/audit_test_window.h"
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
+#include "common/call_hook.h"
 #include "common/dialog_template.h"
 #include "report/used_by_fixture.h"
 #include "res/resource.h"
@@ -157,9 +158,7 @@ template <typename Act>
 void RunWatched(Script &script, Act act)
 {
     g_script = &script;
-    script.hook = SetWindowsHookExA(WH_CALLWNDPROCRET, Watch, NULL, GetCurrentThreadId());
-    act();
-    UnhookWindowsHookEx(script.hook);
+    RunWithCallHook(Watch, &script.hook, act);
     g_script = NULL;
 }
 

@@ -7,11 +7,13 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
+#include "audit/journal.h"
 #include "audit/removal.h"
 #include "audit_test_window.h"
 #include "common/e2e_removal.h"
@@ -674,6 +676,122 @@ TEST_F(Kill, AMoveThatFailsLeavesTheGaugeAndTheBoxSaysSo)
     }
     if (!skipped.empty())
         GTEST_SKIP() << "case \"" << skipped << "\": the gauges folder could not be made unchangeable here";
+}
+
+/* One move line of the moved folder's journal. */
+struct JournalMoveLine {
+    std::string fileName;
+    std::string gauges;
+    std::string simulator;
+};
+
+void CollectJournalMove(void *context, const JournalLine *line)
+{
+    ((std::vector<JournalMoveLine> *)context)->push_back({ line->fileName, line->gauges, line->simulator });
+}
+
+std::string JournalText(const std::vector<JournalMoveLine> &lines)
+{
+    std::string text;
+    for (const JournalMoveLine &line : lines)
+        text += "[" + line.fileName + " | " + line.gauges + " | " + line.simulator + "]\n";
+    return text;
+}
+
+/* Two Kills, each with the gauges folder of another simulator chosen: the
+   journal holds one line for each gauge that went, naming the folder it
+   came from and its simulator; a gauge that could not be moved, or whose
+   name the moved folder already held, has none. */
+TEST_F(Kill, TheJournalNamesWhereEachMovedGaugeCameFrom)
+{
+    std::string otherRoot = MakeShortFolder("kill2002");
+    ASSERT_TRUE(CreateDirectoryA((otherRoot + "\\gauges").c_str(), NULL));
+    Gauge("Alpha.GAU", "alpha");
+    Gauge("echo.gau", "echo");
+    Gauge("foxtrot.gau", "foxtrot");
+    Catalogue("alpha", 0);
+    Catalogue("echo", 0);
+    Catalogue("foxtrot", 0);
+    Row("alpha");
+    Row("echo");
+    Row("foxtrot");
+    Hold("foxtrot.gau");
+    g_simulatorKind = SIM_FS2004;
+    Shown shown = KillWatched(KILL_MOVE);
+    EXPECT_EQ(1, shown.boxes) << "foxtrot stayed";
+
+    /* the second simulator: golf, and an echo of its own that stays */
+    lstrcpynA(g_simulatorRoot, otherRoot.c_str(), sizeof(g_simulatorRoot));
+    g_simulatorKind = SIM_FS2002;
+    ASSERT_TRUE(WriteFileBytes(otherRoot + "\\gauges\\golf.gau", "golf"));
+    ASSERT_TRUE(WriteFileBytes(otherRoot + "\\gauges\\echo.gau", "other echo"));
+    SetClear(g_gaugeSet, SetFreeItem);
+    SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
+    Catalogue("golf", 0);
+    Catalogue("echo", 0);
+    Row("golf");
+    Row("echo");
+    shown = KillWatched(KILL_MOVE);
+    EXPECT_EQ(0, shown.boxes) << shown.boxText;
+    lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
+    g_simulatorKind = SIM_NONE;
+
+    std::vector<JournalMoveLine> lines;
+    EXPECT_EQ(JOURNAL_MOVE, JournalRead((moved + "\\").c_str(), CollectJournalMove, &lines));
+    std::vector<JournalMoveLine> expected = {
+        { "alpha.gau", gauges + "\\", "Flight Simulator 2004" },
+        { "echo.gau", gauges + "\\", "Flight Simulator 2004" },
+        { "golf.gau", otherRoot + "\\gauges\\", "Flight Simulator 2002" },
+    };
+    EXPECT_EQ(JournalText(expected), JournalText(lines));
+    EXPECT_EQ("other echo", ReadFileBytes(otherRoot + "\\gauges\\echo.gau"));
+    std::string journal = ReadFileBytes(moved + "\\" JOURNAL_FILE_NAME);
+    EXPECT_EQ(3, (int)std::count(journal.begin(), journal.end(), '\n')) << "one line per moved gauge:\n" << journal;
+    RemoveTree(otherRoot);
+}
+
+/* An erasing Kill that sent gauges to the Recycle Bin says so in the
+   journal of an existing moved folder, so that the next move-mode Kill's
+   lines come after it; a declined one, and one with no moved folder (which
+   is never made for it), write nothing. */
+TEST_F(Kill, AnErasingKillIsNotedInTheJournalOfAnExistingMovedFolder)
+{
+    struct {
+        const char *name;
+        bool movedFolder;
+        int button;
+        int lastKind;   /* what the journal's last line is afterwards */
+    } cases[] = {
+        { "erased, moved folder there", true, IDYES, JOURNAL_ERASE },
+        { "declined", true, IDNO, JOURNAL_NONE },
+        { "no moved folder", false, IDYES, JOURNAL_NONE },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        Gauge("kilo.gau", "kilo");
+        Catalogue("kilo", 0);
+        Row("kilo");
+        if (c.movedFolder) {
+            ASSERT_TRUE(CreateDirectoryA(moved.c_str(), NULL));
+        }
+        g_simulatorKind = SIM_FS2002;
+        Shown shown = KillWatched(KILL_ERASE, c.button);
+        g_simulatorKind = SIM_NONE;
+        EXPECT_EQ(1, shown.shellDialogs);
+        EXPECT_EQ(c.lastKind, JournalRead((moved + "\\").c_str(), NULL, NULL)) << "case " << c.name;
+        EXPECT_EQ(c.movedFolder, IsFolder(moved)) << "case " << c.name;
+        if (c.lastKind == JOURNAL_ERASE) {
+            std::string text = ReadFileBytes(moved + "\\" JOURNAL_FILE_NAME);
+            EXPECT_EQ(0u, text.find("erased\tFlight Simulator 2002\t")) << text;
+        }
+    }
+    /* a move-mode Kill afterwards is the last again */
+    Gauge("lima.gau");
+    Catalogue("lima", 0);
+    Row("lima");
+    KillWatched(KILL_MOVE);
+    EXPECT_EQ(JOURNAL_MOVE, JournalRead((moved + "\\").c_str(), NULL, NULL));
 }
 
 /* The status text has 128 bytes: a name that fits is shown whole, a longer

@@ -163,3 +163,14 @@ bool IsCockpitSectionName(const std::string &name)
         return false;
     return name.find_first_not_of("0123456789", 8) == std::string::npos;
 }
+
+std::string RandomBytes(size_t count, unsigned seed)
+{
+    std::string bytes(count, '\0');
+    unsigned state = seed;
+    for (size_t i = 0; i < count; i++) {
+        state = state * 1103515245u + 12345u;
+        bytes[i] = (char)(state >> 16);
+    }
+    return bytes;
+}

@@ -30,6 +30,9 @@ std::string WindowsPathOf(const std::string &unixPath);
 bool IsCockpitSectionName(const std::string &name);
 /* The Unix path that Wine gives a Windows path; empty when it cannot. */
 std::string UnixPathOf(const std::string &windowsPath);
+/* count bytes of a seeded generator, every value from 0 to 255 among them
+   (line breaks, tabs and NULs too): the same bytes for a seed every run. */
+std::string RandomBytes(size_t count, unsigned seed);
 /* The value of an environment variable, or empty. */
 std::string EnvironmentValue(const char *name);
 

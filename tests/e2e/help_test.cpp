@@ -7,6 +7,7 @@
 
 #include <htmlhelp.h>
 
+#include <functional>
 #include <set>
 #include <sstream>
 
@@ -111,6 +112,26 @@ protected:
         }
     }
 
+    /* Starts the program on the small simulator, opens a window over the
+       main window with open, checks every control of it as CheckWindow
+       does, closes it with Esc and ends the program. */
+    void CheckWindowOverMain(const std::string &name, const std::string &tag, const std::string &caption,
+                             std::function<bool(HWND)> open)
+    {
+        StartedProgram started;
+        ASSERT_TRUE(StartWithSimulator(SIM_FS2004, tag, &started, "", log_));
+        ASSERT_TRUE(open(started.mainWindow)) << name;
+        HWND window = WaitForProcessWindow(started.program.processId, caption);
+        ASSERT_NE(window, (HWND)NULL);
+        CheckWindow(name, window, false, started.folder);
+        EXPECT_TRUE(IsWindowVisible(window)) << "help ended the window " << caption;
+        CloseByEscape(window);
+        EXPECT_TRUE(WaitForWindowGone(window));
+        DWORD exitCode = 0;
+        ASSERT_TRUE(CloseAndWait(started.mainWindow, started.program, &exitCode));
+        EXPECT_EQ(exitCode, 2u);
+    }
+
 private:
     const HelpRow *Row(const std::string &window, int control) const
     {
@@ -203,18 +224,16 @@ TEST_F(HelpTest, EveryControlOfTheMainWindowTheReportAndTheAboutBox)
 // The Used-by window, opened by a double-click on a row of the main list.
 TEST_F(HelpTest, EveryControlOfTheUsedByWindow)
 {
-    StartedProgram started;
-    ASSERT_TRUE(StartWithSimulator(SIM_FS2004, "helpusedby", &started, "", log_));
-    ASSERT_TRUE(DoubleClickListRow(GetDlgItem(started.mainWindow, IDC_GAUGE_LIST), 0));
-    HWND window = WaitForProcessWindow(started.program.processId, "Used by: alpha");
-    ASSERT_NE(window, (HWND)NULL);
-    CheckWindow("usedby", window, false, started.folder);
-    EXPECT_TRUE(IsWindowVisible(window)) << "help ended the Used-by window";
-    CloseByEscape(window);
-    EXPECT_TRUE(WaitForWindowGone(window));
-    DWORD exitCode = 0;
-    ASSERT_TRUE(CloseAndWait(started.mainWindow, started.program, &exitCode));
-    EXPECT_EQ(exitCode, 2u);
+    CheckWindowOverMain("usedby", "helpusedby", "Used by: alpha", [](HWND main) {
+        return DoubleClickListRow(GetDlgItem(main, IDC_GAUGE_LIST), 0);
+    });
+}
+
+// The Restore window, opened by the main window's "Restore..." button.
+TEST_F(HelpTest, EveryControlOfTheRestoreWindow)
+{
+    CheckWindowOverMain("restore", "helprestore", "Restore moved gauges",
+                        [](HWND main) { return PostClick(main, IDC_RESTORE); });
 }
 
 TEST_F(HelpTest, EveryControlOfTheChooser)

@@ -370,6 +370,38 @@ TEST_F(SimulatorRegistry, EveryCallReadsTheRegistryAgain)
     EXPECT_EQ(kFs2002.text, g_simulatorRoot);
 }
 
+/* The choice keeps the kind beside the root, and its name is the
+   simulator's full name; a choice of none leaves the kind as it was. */
+TEST_F(SimulatorRegistry, TheChosenKindNamesTheSimulator)
+{
+    struct {
+        const char *name;
+        Install fs2002;
+        Install fs2004;
+        SimulatorKind kind;     /* g_simulatorKind afterwards */
+        const char *fullName;
+    } cases[] = {
+        { "FS2004 only", kAbsent, kFs2004, SIM_FS2004, "Flight Simulator 2004" },
+        { "FS2002 only", kFs2002, kAbsent, SIM_FS2002, "Flight Simulator 2002" },
+        { "none installed keeps the kind before", kAbsent, kAbsent, SIM_FS2002, "Flight Simulator 2002" },
+    };
+    g_simulatorKind = SIM_NONE;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Register(c.fs2002, c.fs2004);
+        /* the error box of "none installed" is answered with its OK */
+        Watcher watcher([](HWND box) { SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0); });
+        ChooseSimulator(NULL);
+        watcher.Finish();
+        EXPECT_EQ(c.kind, g_simulatorKind);
+        EXPECT_STREQ(c.fullName, SimulatorName(g_simulatorKind));
+    }
+    const SimulatorKind others[] = { SIM_NONE, 0, 11, 14 };
+    for (SimulatorKind other : others)
+        EXPECT_STREQ("", SimulatorName(other)) << "kind " << other;
+    g_simulatorKind = SIM_NONE;
+}
+
 /* What a chooser case saw of the dialog when it opened. */
 struct ChooserState {
     UINT fs2002 = 99;

@@ -1,0 +1,376 @@
+#include "app/restore_dialog.h"
+
+#include <commctrl.h>
+#include <string.h>
+
+#include "audit/journal.h"
+#include "res/resource.h"
+#include "sim/simulator.h"
+#include "support/failure.h"
+#include "support/identity.h"
+#include "support/list_view.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/shell.h"
+#include "support/window.h"
+
+/* The list's columns: header and share of the list's width in percent. */
+static const ListColumn s_columns[] = {
+    { "Gauge", 28 },
+    { "Moved from", 50 },
+    { "Moved on", 22 },
+};
+enum { RESTORE_COLUMNS = sizeof(s_columns) / sizeof(s_columns[0]) };
+
+/* What one Restore did: the gauges that went back, those that did not, and
+   the first of those with its path and error. */
+struct RestoreTally {
+    int restored;
+    int failed;
+    DWORD firstError;
+    char firstPath[1024];
+};
+
+/* Runs the Restore window modally over owner, on the moved folder beside
+   the program. Returns 1 when a gauge went back into the gauges folder of
+   the simulator shown, so that the main list must be scanned again, else 0
+   (also when the window cannot be made). */
+int ShowRestore(HWND owner)
+{
+    RestoreView view;
+    ZeroMemory(&view, sizeof(view));
+    MovedFolder(view.moved, sizeof(view.moved));
+    DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_RESTORE), owner, RestoreDialogProc, (LPARAM)&view);
+    return view.shownChanged;
+}
+
+/* The order of the rows' keys: byte for byte, so that two names the
+   locale calls equal are still two rows. */
+static int CompareRowKeys(const void *a, const void *b)
+{
+    return strcmp((const char *)a, (const char *)b);
+}
+
+/* Whether name ends in ".gau" in any case: the folder search also finds a
+   name such as a.gauge by its short name. */
+static BOOL HasGaugeExtension(const char *name)
+{
+    int length = lstrlenA(name);
+    return length > 4 && lstrcmpiA(name + length - 4, ".gau") == 0;
+}
+
+/* Adds one row for each gauge file (not a folder) directly in the moved
+   folder to the view's set. */
+static void GatherMovedGauges(RestoreView *view)
+{
+    char pattern[sizeof(view->moved) + 8];
+    WIN32_FIND_DATAA found;
+    if (view->moved[0] == '\0' || view->rows == NULL)
+        return;
+    lstrcpynA(pattern, view->moved, sizeof(pattern));
+    AppendText(pattern, sizeof(pattern), "*.gau");
+    HANDLE search = FindFirstFileA(pattern, &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !HasGaugeExtension(found.cFileName))
+            continue;
+        RestoreRow *row = (RestoreRow *)SetNewItem(sizeof(RestoreRow));
+        if (row == NULL)
+            break;
+        lstrcpynA(row->fileName, found.cFileName, sizeof(row->fileName));
+        lstrcpynA(row->key, found.cFileName, sizeof(row->key));
+        CharLowerA(row->key);
+        if (SetInsert(view->rows, row) != NULL)
+            SetFreeItem(row);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+
+/* The row of the moved folder's gauge that a journal line names, or null
+   when the folder does not hold it (any longer). */
+static RestoreRow *RowOfJournalLine(const RestoreView *view, const JournalLine *line)
+{
+    char key[MAX_PATH];
+    lstrcpynA(key, line->fileName, sizeof(key));
+    CharLowerA(key);
+    return (RestoreRow *)SetFind(view->rows, key);
+}
+
+/* Gives the row of a journal's move line its origin and time; a later line
+   of the same gauge (moved again after it was put back) replaces them. */
+static void TakeJournalMove(void *context, const JournalLine *line)
+{
+    RestoreRow *row = RowOfJournalLine((const RestoreView *)context, line);
+    if (row == NULL)
+        return;
+    lstrcpynA(row->from, line->gauges, sizeof(row->from));
+    lstrcpynA(row->when, line->when, sizeof(row->when));
+}
+
+/* The text of one column of row, as the list shows it: the origin without
+   its final '\'. */
+static const char *RowColumnText(const RestoreRow *row, int column, char *text, int size)
+{
+    if (column == 0)
+        return row->fileName;
+    if (column == 2)
+        return row->when;
+    lstrcpynA(text, row->from, size);
+    return StripBackslash(text);
+}
+
+/* The order of two rows by the view's sort column (ties by name), as
+   LVM_SORTITEMS asks for it; descending turns it round. */
+static int CALLBACK CompareRestoreRows(LPARAM first, LPARAM second, LPARAM context)
+{
+    const RestoreView *view = (const RestoreView *)context;
+    char a[1024];
+    char b[1024];
+    const RestoreRow *one = (const RestoreRow *)first;
+    const RestoreRow *other = (const RestoreRow *)second;
+    int order = lstrcmpiA(RowColumnText(one, view->sortColumn, a, sizeof(a)),
+                          RowColumnText(other, view->sortColumn, b, sizeof(b)));
+    if (order == 0)
+        order = lstrcmpiA(one->fileName, other->fileName);
+    return view->sortDescending ? -order : order;
+}
+
+/* SetWalk's callback: appends one list row for a RestoreRow, which the
+   item keeps as its lParam. */
+static void AddRestoreItem(void *context, void *item)
+{
+    HWND listView = (HWND)context;
+    const RestoreRow *row = (const RestoreRow *)item;
+    char text[1024];
+    LVITEMA entry;
+    ZeroMemory(&entry, sizeof(entry));
+    entry.mask = LVIF_TEXT | LVIF_PARAM;
+    entry.iItem = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
+    entry.pszText = (char *)row->fileName;
+    entry.lParam = (LPARAM)row;
+    int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+    if (index < 0)
+        return;
+    SetListCellText(listView, index, 1, RowColumnText(row, 1, text, sizeof(text)));
+    SetListCellText(listView, index, 2, row->when);
+}
+
+/* Empties the list, then frees the view's rows and makes an empty set for
+   the next reading; the set is null when none could be had. The list goes
+   first: its items point at the rows. */
+static void ReleaseRows(HWND window, RestoreView *view)
+{
+    SendDlgItemMessageA(window, IDC_RESTORE_LIST, LVM_DELETEALLITEMS, 0, 0);
+    if (view->rows == NULL)
+        return;
+    SetClear(view->rows, SetFreeItem);
+    BlockFree(view->rows);
+    view->rows = NULL;
+}
+
+/* Reads the moved folder and its journal afresh into the view and the
+   list, sorted as the view says, and shows the note on erased gauges when
+   the journal's last line is an erasing Kill or there is no moved folder
+   (then every Kill, if any, erased). */
+static void LoadRestoreList(HWND window, RestoreView *view)
+{
+    HWND listView = GetDlgItem(window, IDC_RESTORE_LIST);
+    ReleaseRows(window, view);
+    view->rows = SetCreate(CompareRowKeys);
+    GatherMovedGauges(view);
+    int lastKind = JOURNAL_NONE;
+    if (view->rows != NULL)
+        lastKind = JournalRead(view->moved, TakeJournalMove, view);
+    BOOL erased = lastKind == JOURNAL_ERASE || view->moved[0] == '\0' || !IsDirectory(view->moved);
+    SetDlgItemTextA(window, IDC_RESTORE_NOTE, erased ? RESTORE_ERASED_NOTE : "");
+    if (view->rows == NULL)
+        return;
+    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
+    SetWalk(view->rows, SET_INORDER, AddRestoreItem, listView);
+    SendMessageA(listView, LVM_SORTITEMS, (WPARAM)view, (LPARAM)CompareRestoreRows);
+    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(listView, NULL, TRUE);
+}
+
+/* The gauges folder that row goes back into, ending in '\', built into
+   folder (size bytes): where it came from, or, when that is not known, the
+   gauges folder of the simulator shown. Returns FALSE when there is none. */
+static BOOL RestoreFolderOf(const RestoreRow *row, char *folder, int size)
+{
+    if (row->from[0] == '\0')
+        return SimulatorPath(folder, size, "gauges\\") != NULL;
+    lstrcpynA(folder, row->from, size);
+    return TRUE;
+}
+
+/* Moves the gauge of row from the moved folder back into its gauges folder
+   and counts the outcome in tally. A file of that name in the folder stays
+   (and the gauge stays in the moved folder), and a folder that is gone is
+   not made: both count as failures, with ERROR_FILE_EXISTS and
+   ERROR_PATH_NOT_FOUND. Returns 1 when the gauge went back into shown (the
+   gauges folder of the simulator shown), else 0. */
+static int RestoreGauge(const RestoreView *view, RestoreRow *row, const char *shown, RestoreTally *tally)
+{
+    /* each path buffer holds any folder of its size and any file name
+       whole: a cut path would name another file */
+    char folder[1024];
+    char source[sizeof(view->moved) + MAX_PATH];
+    char destination[sizeof(folder) + MAX_PATH];
+    DWORD error = 0;
+    lstrcpynA(source, view->moved, sizeof(source));
+    AppendText(source, sizeof(source), row->fileName);
+    lstrcpynA(destination, row->fileName, sizeof(destination));
+    if (!RestoreFolderOf(row, folder, sizeof(folder))) {
+        error = ERROR_PATH_NOT_FOUND;
+    } else {
+        lstrcpynA(destination, folder, sizeof(destination));
+        AppendText(destination, sizeof(destination), row->fileName);
+        if (!IsDirectory(folder))
+            error = ERROR_PATH_NOT_FOUND;
+        else if (GetFileAttributesA(destination) != INVALID_FILE_ATTRIBUTES)
+            error = ERROR_FILE_EXISTS;
+        else if (!MoveFileA(source, destination))
+            error = GetLastError();
+    }
+    if (error == 0) {
+        row->restored = 1;
+        tally->restored++;
+        return lstrcmpiA(folder, shown) == 0;
+    }
+    if (tally->failed++ == 0) {
+        tally->firstError = error;
+        lstrcpynA(tally->firstPath, destination, sizeof(tally->firstPath));
+    }
+    return 0;
+}
+
+/* The journal's rewrite test: drops every move line of a gauge that went
+   back. */
+static int ForgetRestored(void *context, const JournalLine *line)
+{
+    const RestoreRow *row = RowOfJournalLine((const RestoreView *)context, line);
+    return row != NULL && row->restored;
+}
+
+/* Tells the user, in a box over window captioned with the product name, how
+   many gauges went back and which was the first that did not, and why. */
+static void ReportFailedRestores(HWND window, const RestoreTally *tally)
+{
+    ProgramIdentity identity;
+    char text[2048];
+    ReadProgramIdentity(&identity);
+    wsprintfA(text, RESTORE_COUNTS_FORMAT, tally->restored, tally->failed);
+    AppendFirstFailure(text, sizeof(text), RESTORE_FIRST_FAILED_TEXT, tally->firstPath, tally->firstError,
+                       SIMULATOR_ACCESS_FORMAT, identity.productName);
+    MessageBoxA(window, text, identity.productName, MB_OK | MB_ICONWARNING);
+}
+
+/* Restore: puts each selected gauge back, makes the journal forget those
+   that went, reads the folder again and, when some could not go back,
+   says so. Nothing selected does nothing. */
+static void OnRestoreGauges(HWND window, RestoreView *view)
+{
+    HWND listView = GetDlgItem(window, IDC_RESTORE_LIST);
+    char shown[1024];
+    RestoreTally tally;
+    ZeroMemory(&tally, sizeof(tally));
+    if (SimulatorPath(shown, sizeof(shown), "gauges\\") == NULL)
+        shown[0] = '\0';
+    int index = -1;
+    while ((index = (int)SendMessageA(listView, LVM_GETNEXTITEM, index, LVNI_SELECTED)) >= 0) {
+        LVITEMA item;
+        ZeroMemory(&item, sizeof(item));
+        item.mask = LVIF_PARAM;
+        item.iItem = index;
+        if (SendMessageA(listView, LVM_GETITEMA, 0, (LPARAM)&item) && item.lParam != 0
+            && RestoreGauge(view, (RestoreRow *)item.lParam, shown, &tally))
+            view->shownChanged = 1;
+    }
+    if (tally.restored == 0 && tally.failed == 0)
+        return;
+    /* a journal that cannot be rewritten keeps the lines of the gauges
+       that went: they name no file of the folder, so they show nowhere */
+    if (tally.restored > 0)
+        JournalForget(view->moved, ForgetRestored, view);
+    LoadRestoreList(window, view);
+    if (tally.failed > 0)
+        ReportFailedRestores(window, &tally);
+}
+
+/* A click on a column's header sorts the rows by it; a second click on the
+   same column turns the order round. */
+static void OnRestoreColumnClick(HWND window, RestoreView *view, int column)
+{
+    if (column < 0 || column >= RESTORE_COLUMNS)
+        return;
+    view->sortDescending = column == view->sortColumn ? !view->sortDescending : 0;
+    view->sortColumn = column;
+    SendDlgItemMessageA(window, IDC_RESTORE_LIST, LVM_SORTITEMS, (WPARAM)view, (LPARAM)CompareRestoreRows);
+}
+
+/* The list's notifications: a click on a column's header sorts by it.
+   Returns TRUE for that notification, FALSE for every other. */
+static INT_PTR OnRestoreNotify(HWND window, RestoreView *view, const NMHDR *header)
+{
+    if (header->idFrom != IDC_RESTORE_LIST || header->code != LVN_COLUMNCLICK)
+        return FALSE;
+    OnRestoreColumnClick(window, view, ((const NMLISTVIEW *)header)->iSubItem);
+    return TRUE;
+}
+
+/* Builds the window: the columns, the rows of the moved folder and the
+   note. Returns FALSE: the focus goes to the list here. */
+static INT_PTR OnRestoreInit(HWND window, RestoreView *view)
+{
+    SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)view);
+    CenterWindow(window);
+    HWND listView = GetDlgItem(window, IDC_RESTORE_LIST);
+    SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertSharedColumns(listView, s_columns, RESTORE_COLUMNS);
+    LoadRestoreList(window, view);
+    SetFocus(listView);
+    return FALSE;
+}
+
+/* Restore puts the selected gauges back; Close, Esc and the close box end
+   the window with 2; Help opens its topic. Other commands are not handled. */
+static INT_PTR OnRestoreCommand(HWND window, RestoreView *view, WPARAM wParam)
+{
+    switch (LOWORD(wParam)) {
+    case IDC_RESTORE_GAUGES:
+        OnRestoreGauges(window, view);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(window, IDCANCEL);
+        return TRUE;
+    case IDHELP:
+        ShowHelpContext(window, HELP_RESTORE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+/* The Restore window's dialog procedure: initialisation, its commands, the
+   list's header clicks, help, and the rows' release at its end; FALSE for
+   everything else. */
+INT_PTR CALLBACK RestoreDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    RestoreView *view = (RestoreView *)GetWindowLongPtrA(window, DWLP_USER);
+    switch (message) {
+    case WM_INITDIALOG:
+        return OnRestoreInit(window, (RestoreView *)lParam);
+    case WM_COMMAND:
+        return view != NULL ? OnRestoreCommand(window, view, wParam) : FALSE;
+    case WM_NOTIFY:
+        return view != NULL ? OnRestoreNotify(window, view, (const NMHDR *)lParam) : FALSE;
+    case WM_HELP:
+        ShowHelpContext(window, HELP_RESTORE);
+        return TRUE;
+    case WM_DESTROY:
+        if (view != NULL)
+            ReleaseRows(window, view);
+        return FALSE;
+    }
+    return FALSE;
+}

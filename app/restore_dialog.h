@@ -1,0 +1,43 @@
+/* The Restore window: every gauge file in the moved folder, with the gauges
+   folder it came from and when, as the folder's journal tells them; the
+   selected ones go back there, never over a file that is there. */
+#ifndef VELMORA_RESTORE_DIALOG_H
+#define VELMORA_RESTORE_DIALOG_H
+
+#include <windows.h>
+
+#include "support/string_set.h"
+
+/* The line the window shows when the last Kill sent its gauges to the
+   Recycle Bin, or nothing has ever been moved. */
+#define RESTORE_ERASED_NOTE "Gauges that Kill erased are in the Recycle Bin: restore them from there."
+#define RESTORE_COUNTS_FORMAT \
+    "Gauges restored: %d. Gauges that could not be restored: %d; they stay in the moved folder."
+#define RESTORE_FIRST_FAILED_TEXT "The first that could not be restored:"
+
+/* One gauge file of the moved folder. The key comes first, so that the row
+   is found by it in its set. */
+struct RestoreRow {
+    char key[MAX_PATH];         /* the file's name in lower case */
+    char fileName[MAX_PATH];    /* the name as the folder holds it */
+    char from[1024];            /* the gauges folder it came from, ending in
+                                   '\'; empty when the journal does not know */
+    char when[20];              /* when it was moved; empty when not known */
+    int restored;               /* it went back at the last Restore */
+};
+
+/* What the window works on. The caller sets moved and zeroes the rest;
+   the window fills and frees the rows itself. */
+struct RestoreView {
+    char moved[1024];           /* the moved folder, ending in '\' */
+    StringSet *rows;            /* RestoreRow items by key */
+    int sortColumn;             /* the column the rows are sorted by */
+    int sortDescending;
+    int shownChanged;           /* a gauge went back into the gauges folder
+                                   of the simulator shown */
+};
+
+int ShowRestore(HWND owner);
+INT_PTR CALLBACK RestoreDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+#endif
