@@ -5,7 +5,9 @@
 #include "audit/catalogue.h"
 #include "audit/exclusion.h"
 #include "audit/panel_count.h"
+#include "res/resource.h"
 #include "sim/simulator.h"
+#include "support/ui_text.h"
 
 /* Counts the chosen simulator afresh into the two empty sets: one record
    per gauge file with the number of panel entries that use it, and the
@@ -40,5 +42,7 @@ void RunAuditScan(HWND listView, HWND statusLine)
     }
     SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listView, NULL, TRUE);
-    SetWindowTextA(statusLine, g_scanGap.kind == SCAN_COMPLETE ? "Ready" : SCAN_INCOMPLETE_STATUS);
+    char status[UI_TEXT_SIZE];
+    LoadUiText(g_scanGap.kind == SCAN_COMPLETE ? IDS_READY : IDS_SCAN_INCOMPLETE, status, sizeof(status));
+    SetWindowTextA(statusLine, status);
 }

@@ -22,9 +22,6 @@ extern StringSet *g_gaugeSet;
 extern StringSet *g_exclusionSet;
 extern ScanGap g_scanGap;
 
-/* The status line after a scan that could not read everything. */
-#define SCAN_INCOMPLETE_STATUS "Ready - incomplete: not everything could be read"
-
 void CreateAuditSets(void);
 void DestroyAuditSets(void);
 char *StripGaugeExtension(char *name);

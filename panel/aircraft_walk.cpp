@@ -3,9 +3,11 @@
 #include <string.h>
 
 #include "panel/panel_file.h"
+#include "res/resource.h"
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/profile.h"
+#include "support/ui_text.h"
 
 /* Size of a folder or search path of the walk. */
 #define WALK_PATH_SIZE 2048
@@ -137,6 +139,8 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
     char path[WALK_PATH_SIZE];
     char status[WALK_PATH_SIZE];
     WIN32_FIND_DATAA found;
+    if (walk->statusLine != NULL && walk->scanning[0] == '\0')
+        LoadUiText(IDS_SCANNING, walk->scanning, sizeof(walk->scanning));
 
     if (WalkPath(walk, pattern, sizeof(pattern), folder, "*.*") != NULL) {
         HANDLE search = StartSearch(walk, pattern, folder, &found);
@@ -149,7 +153,7 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
                     continue;
                 }
                 if (walk->statusLine != NULL) {
-                    lstrcpynA(status, "Scanning ", sizeof(status));
+                    lstrcpynA(status, walk->scanning, sizeof(status));
                     AppendText(status, sizeof(status), path);
                     SetWindowTextA(walk->statusLine, status);
                 }

@@ -28,6 +28,7 @@ struct AircraftWalk {
     AircraftFileVisitor configFile; /* each aircraft.cfg; null when not wanted */
     void *context;                  /* handed to both */
     int panelFiles;                 /* the panel files found */
+    char scanning[32];              /* the status text's start, loaded once */
 };
 
 /* One titled variation of an aircraft.cfg. */

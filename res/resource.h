@@ -76,6 +76,12 @@
 #define HELP_RESTORE            IDC_RESTORE
 #define HELP_USED_BY            108
 
+/* Texts of the string table (see support/ui_text.h) */
+/* the main window's status line and list */
+#define IDS_READY               2001
+#define IDS_SCAN_INCOMPLETE     2002
+#define IDS_SCANNING            2003
+
 /* The application manifest */
 #define IDR_MANIFEST            1
 

@@ -510,7 +510,7 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
         }
 
         RunAuditScan(listView, statusLine);
-        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, WindowText(statusLine));
+        EXPECT_EQ("Ready - incomplete: not everything could be read", WindowText(statusLine));
         EXPECT_EQ(c.kind, g_scanGap.kind);
         Shown shown = KillWatched(KILL_MOVE);
         EXPECT_EQ(1, shown.boxes);
@@ -723,6 +723,7 @@ TEST_F(Kill, TheJournalNamesWhereEachMovedGaugeCameFrom)
     /* the second simulator: golf, and an echo of its own that stays */
     lstrcpynA(g_simulatorRoot, otherRoot.c_str(), sizeof(g_simulatorRoot));
     g_simulatorKind = SIM_FS2002;
+    ASSERT_TRUE(WriteStockAircraft(otherRoot));
     ASSERT_TRUE(WriteFileBytes(otherRoot + "\\gauges\\golf.gau", "golf"));
     ASSERT_TRUE(WriteFileBytes(otherRoot + "\\gauges\\echo.gau", "other echo"));
     SetClear(g_gaugeSet, SetFreeItem);

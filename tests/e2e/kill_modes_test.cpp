@@ -206,7 +206,7 @@ TEST_F(Kill, IncompleteScanRemovesNothingUntilEverythingCanBeRead)
         files.push_back({ "aircraft\\b737\\panel\\panel.cfg",
                           "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=spare!x,1\r\n" });
         ASSERT_NO_FATAL_FAILURE(Start(files, option, kRowsBefore, "aircraft\\b737\\panel\\panel.cfg"));
-        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, ControlText(main, IDC_STATUS));
+        EXPECT_EQ("Ready - incomplete: not everything could be read", ControlText(main, IDC_STATUS));
 
         std::string box;
         EXPECT_EQ(0, KillAnswering(IDYES, &box)) << "no shell call";
@@ -215,7 +215,7 @@ TEST_F(Kill, IncompleteScanRemovesNothingUntilEverythingCanBeRead)
         for (const FixtureFile &f : MixedSimulator())
             EXPECT_EQ(f.content, ReadFileBytes(root + "\\" + f.path)) << f.path;
         EXPECT_FALSE(FileExists(Moved()));
-        EXPECT_EQ(SCAN_INCOMPLETE_STATUS, ControlText(main, IDC_STATUS)) << "scanned again, still held";
+        EXPECT_EQ("Ready - incomplete: not everything could be read", ControlText(main, IDC_STATUS)) << "scanned again, still held";
         CloseHandle(held);
         held = INVALID_HANDLE_VALUE;
 
