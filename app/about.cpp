@@ -8,6 +8,7 @@
 #include "support/number_text.h"
 #include "support/shell.h"
 #include "support/window.h"
+#include "support/ui_text.h"
 
 /* Runs the About box modally over owner; returns its end code, 1 or 2. */
 INT_PTR ShowAbout(HWND owner)
@@ -20,7 +21,8 @@ INT_PTR ShowAbout(HWND owner)
    kept; returns out. */
 char *FormatVersionLine(char *out, const char *fileVersion)
 {
-    wsprintfA(out, "Version %.71s", fileVersion);
+    char format[UI_TEXT_SIZE];
+    wsprintfA(out, LoadUiText(IDS_ABOUT_VERSION, format, sizeof(format)), fileVersion);
     for (char *c = out; *c != '\0'; c++) {
         if (*c == ',')
             *c = '.';
@@ -35,22 +37,23 @@ char *FormatVersionLine(char *out, const char *fileVersion)
 char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version)
 {
     if (version == NULL || version->dwMajorVersion == 0) {
-        lstrcpynA(out, "Windows version unknown", ABOUT_TEXT_SIZE);
+        LoadUiText(IDS_WINDOWS_UNKNOWN, out, ABOUT_TEXT_SIZE);
         return out;
     }
-    const char *format;
+    UINT text;
     switch (version->dwPlatformId) {
     case VER_PLATFORM_WIN32_WINDOWS:
-        format = "Windows v9.x ver. %d.%d (build %d)";
+        text = IDS_WINDOWS_9X;
         break;
     case VER_PLATFORM_WIN32_NT:
-        format = "Windows NT ver. %d.%d (build %d)";
+        text = IDS_WINDOWS_NT;
         break;
     default:
-        format = "MS Windows ver. %d.%d (build %d)";
+        text = IDS_WINDOWS_OTHER;
         break;
     }
-    wsprintfA(out, format, (int)version->dwMajorVersion, (int)version->dwMinorVersion,
+    char format[UI_TEXT_SIZE];
+    wsprintfA(out, LoadUiText(text, format, sizeof(format)), (int)version->dwMajorVersion, (int)version->dwMinorVersion,
               (int)(version->dwBuildNumber & 0xFFFF));
     return out;
 }
@@ -64,14 +67,14 @@ char *FormatWindowsLine(char *out, const OSVERSIONINFOA *version)
 char *FormatMemoryLine(char *out, const MEMORYSTATUSEX *status, char separator)
 {
     if (status->dwLength != sizeof(MEMORYSTATUSEX) || status->ullTotalPhys == 0) {
-        lstrcpynA(out, "Available memory to Windows: unknown", ABOUT_TEXT_SIZE);
+        LoadUiText(IDS_MEMORY_UNKNOWN, out, ABOUT_TEXT_SIZE);
         return out;
     }
     char number[ABOUT_TEXT_SIZE];
     FormatThousandsWith(number, status->ullAvailPhys >> 10, separator);
     /* 17 digits and 5 separators at most: the line fits its 80 bytes */
-    wsprintfA(out, "Available memory to Windows: %.22s Kb (%d%%)", number,
-              100 - (int)status->dwMemoryLoad);
+    char format[UI_TEXT_SIZE];
+    wsprintfA(out, LoadUiText(IDS_MEMORY, format, sizeof(format)), number, 100 - (int)status->dwMemoryLoad);
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include "support/settings.h"
 #include "support/shell.h"
 #include "support/window.h"
+#include "support/ui_text.h"
 
 enum { DEFAULT_PANEL_WIDTH = 200, DEFAULT_USE_WIDTH = 100, DEFAULT_MOVE_METHOD = 1 };
 /* Widths beyond this are taken for damage in the settings file. */
@@ -100,8 +101,11 @@ static INT_PTR OnMainInit(HWND window, SimulatorKind kind)
     AddAboutToSystemMenu(window);
 
     HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
-    InsertListColumn(listView, 0, "Panels", ReadColumnWidth("PanelColWidth", DEFAULT_PANEL_WIDTH));
-    InsertListColumn(listView, 1, "Use", ReadColumnWidth("UseColWidth", DEFAULT_USE_WIDTH));
+    char header[UI_TEXT_SIZE];
+    InsertListColumn(listView, 0, LoadUiText(IDS_COLUMN_PANELS, header, sizeof(header)),
+                     ReadColumnWidth("PanelColWidth", DEFAULT_PANEL_WIDTH));
+    InsertListColumn(listView, 1, LoadUiText(IDS_COLUMN_USE, header, sizeof(header)),
+                     ReadColumnWidth("UseColWidth", DEFAULT_USE_WIDTH));
 
     RunAuditScan(listView, statusLine);
 
@@ -275,7 +279,8 @@ static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
     HMENU menu = row >= 0 ? CreatePopupMenu() : NULL;
     if (menu == NULL)
         return TRUE;
-    AppendMenuA(menu, MF_STRING, IDM_USED_BY, USED_BY_MENU_ITEM);
+    char item[UI_TEXT_SIZE];
+    AppendMenuA(menu, MF_STRING, IDM_USED_BY, LoadUiText(IDS_MENU_USED_BY, item, sizeof(item)));
     int command = (int)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
                                       at.x, at.y, 0, window, NULL);
     DestroyMenu(menu);

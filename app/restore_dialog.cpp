@@ -13,12 +13,13 @@
 #include "support/paths.h"
 #include "support/shell.h"
 #include "support/window.h"
+#include "support/ui_text.h"
 
 /* The list's columns: header and share of the list's width in percent. */
 static const ListColumn s_columns[] = {
-    { "Gauge", 28 },
-    { "Moved from", 50 },
-    { "Moved on", 22 },
+    { IDS_COLUMN_GAUGE, 28 },
+    { IDS_COLUMN_MOVED_FROM, 50 },
+    { IDS_COLUMN_MOVED_ON, 22 },
 };
 enum { RESTORE_COLUMNS = sizeof(s_columns) / sizeof(s_columns[0]) };
 
@@ -183,7 +184,8 @@ static void LoadRestoreList(HWND window, RestoreView *view)
     if (view->rows != NULL)
         lastKind = JournalRead(view->moved, TakeJournalMove, view);
     BOOL erased = lastKind == JOURNAL_ERASE || view->moved[0] == '\0' || !IsDirectory(view->moved);
-    SetDlgItemTextA(window, IDC_RESTORE_NOTE, erased ? RESTORE_ERASED_NOTE : "");
+    char note[UI_TEXT_SIZE];
+    SetDlgItemTextA(window, IDC_RESTORE_NOTE, erased ? LoadUiText(IDS_RESTORE_ERASED, note, sizeof(note)) : "");
     if (view->rows == NULL)
         return;
     SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
@@ -259,10 +261,14 @@ static void ReportFailedRestores(HWND window, const RestoreTally *tally)
 {
     ProgramIdentity identity;
     char text[2048];
+    char format[UI_TEXT_SIZE];
+    char label[UI_TEXT_SIZE];
+    char hint[UI_TEXT_SIZE];
     ReadProgramIdentity(&identity);
-    wsprintfA(text, RESTORE_COUNTS_FORMAT, tally->restored, tally->failed);
-    AppendFirstFailure(text, sizeof(text), RESTORE_FIRST_FAILED_TEXT, tally->firstPath, tally->firstError,
-                       SIMULATOR_ACCESS_FORMAT, identity.productName);
+    wsprintfA(text, LoadUiText(IDS_RESTORE_COUNTS, format, sizeof(format)), tally->restored, tally->failed);
+    AppendFirstFailure(text, sizeof(text), LoadUiText(IDS_RESTORE_FIRST_FAILED, label, sizeof(label)),
+                       tally->firstPath, tally->firstError, LoadUiText(IDS_SIMULATOR_ACCESS, hint, sizeof(hint)),
+                       identity.productName);
     MessageBoxA(window, text, identity.productName, MB_OK | MB_ICONWARNING);
 }
 

@@ -8,13 +8,6 @@
 
 #include "support/string_set.h"
 
-/* The line the window shows when the last Kill sent its gauges to the
-   Recycle Bin, or nothing has ever been moved. */
-#define RESTORE_ERASED_NOTE "Gauges that Kill erased are in the Recycle Bin: restore them from there."
-#define RESTORE_COUNTS_FORMAT \
-    "Gauges restored: %d. Gauges that could not be restored: %d; they stay in the moved folder."
-#define RESTORE_FIRST_FAILED_TEXT "The first that could not be restored:"
-
 /* One gauge file of the moved folder. The key comes first, so that the row
    is found by it in its set. */
 struct RestoreRow {

@@ -6,13 +6,15 @@
 #include "support/shell.h"
 #include "res/resource.h"
 #include "support/window.h"
+#include "support/paths.h"
+#include "support/ui_text.h"
 
 /* The list's columns: header and share of the list's width in percent. */
 static const ListColumn s_columns[] = {
-    { "Panel file", 28 },
-    { "Window", 15 },
-    { "Entry", 30 },
-    { "Aircraft", 27 },
+    { IDS_COLUMN_PANEL_FILE, 28 },
+    { IDS_COLUMN_WINDOW, 15 },
+    { IDS_COLUMN_ENTRY, 30 },
+    { IDS_COLUMN_AIRCRAFT, 27 },
 };
 
 /* Reads the rows of gaugeName from the panel and aircraft files, with the
@@ -63,15 +65,18 @@ static void FillUsedByList(HWND listView, const UsedByList *list)
 static INT_PTR OnUsedByInit(HWND window, const UsedByView *view)
 {
     CenterWindow(window);
-    char caption[sizeof(USED_BY_CAPTION) + 256];
-    wsprintfA(caption, USED_BY_CAPTION "%.255s", view->gaugeName);
+    char caption[UI_TEXT_SIZE + 256];
+    LoadUiText(IDS_USED_BY_CAPTION, caption, UI_TEXT_SIZE);
+    AppendText(caption, sizeof(caption), view->gaugeName);
     SetWindowTextA(window, caption);
 
     HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
     SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     InsertSharedColumns(listView, s_columns, (int)(sizeof(s_columns) / sizeof(s_columns[0])));
     FillUsedByList(listView, view->list);
-    SetDlgItemTextA(window, IDC_USED_BY_NOTE, view->list->rowCount == 0 ? USED_BY_NONE_NOTE : "");
+    char note[UI_TEXT_SIZE];
+    SetDlgItemTextA(window, IDC_USED_BY_NOTE,
+                    view->list->rowCount == 0 ? LoadUiText(IDS_USED_BY_NONE, note, sizeof(note)) : "");
     SetFocus(listView);
     return FALSE;
 }

@@ -7,11 +7,6 @@
 
 #include "report/used_by.h"
 
-#define USED_BY_CAPTION "Used by: "
-#define USED_BY_NONE_NOTE "No panel uses this gauge."
-/* The item of the main list's context menu that opens the window. */
-#define USED_BY_MENU_ITEM "&Used by..."
-
 /* What the window shows: the gauge's name and its rows. */
 struct UsedByView {
     const char *gaugeName;

@@ -12,21 +12,11 @@
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/string_set.h"
+#include "res/resource.h"
+#include "support/ui_text.h"
 
-/* The texts of Kill's messages. Each message box is captioned with the
-   product name; %s in the hints stands for it. */
-static const char KILL_INCOMPLETE_TEXT[] =
-    "Nothing was removed: the last scan could not read everything, so a gauge "
-    "that it counts as unused may be in use.";
-static const char KILL_INCOMPLETE_ADVICE[] = "Make it readable, then press Scan and Kill again.";
-static const char KILL_MOVE_COUNTS_FORMAT[] =
-    "Gauges moved: %d. Gauges that could not be moved: %d; they stay in the gauges folder.";
-static const char KILL_FIRST_FAILED_TEXT[] = "The first that could not be moved:";
-static const char KILL_NO_MOVED_FOLDER_TEXT[] =
-    "Nothing was moved: the folder for the moved gauges could not be made:";
-static const char KILL_PROGRAM_ACCESS_FORMAT[] =
-    "Changing the program's folder needs a user with the right to change it: "
-    "for example, run %.200s as administrator.";
+/* Kill's messages come from the string table; each message box is captioned
+   with the product name, for which %s in the access hints stands. */
 
 /* Sets every field of list to zero or null and makes owner the window of
    the shell operation (its confirmation and progress windows). */
@@ -143,18 +133,14 @@ static int IsGaugeFile(const char *path)
 static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
 {
     char status[128];
+    char format[UI_TEXT_SIZE];
     int length = lstrlenA(name);
-    if (method == KILL_ERASE) {
-        if (length <= 119)
-            wsprintfA(status, "Erasing %.119s", name);
-        else
-            wsprintfA(status, "Erasing %.116s...", name);
-    } else {
-        if (length <= 120)
-            wsprintfA(status, "Moving %.120s", name);
-        else
-            wsprintfA(status, "Moving %.117s...", name);
-    }
+    UINT text;
+    if (method == KILL_ERASE)
+        text = length <= 119 ? IDS_ERASING : IDS_ERASING_CUT;
+    else
+        text = length <= 120 ? IDS_MOVING : IDS_MOVING_CUT;
+    wsprintfA(status, LoadUiText(text, format, sizeof(format)), name);
     SetWindowTextA(statusLine, status);
 }
 
@@ -214,10 +200,11 @@ static void ReportIncompleteScan(HWND listView, const ScanGap *gap)
 {
     ProgramIdentity identity;
     char text[2048];
+    char part[UI_TEXT_SIZE];
     ReadProgramIdentity(&identity);
-    lstrcpynA(text, KILL_INCOMPLETE_TEXT, sizeof(text));
+    lstrcpynA(text, LoadUiText(IDS_KILL_INCOMPLETE, part, sizeof(part)), sizeof(text));
     AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), ScanGapReason(gap->kind));
+    AppendText(text, sizeof(text), ScanGapReason(gap->kind, part, sizeof(part)));
     if (gap->path[0] != '\0') {
         AppendText(text, sizeof(text), ":\n");
         AppendText(text, sizeof(text), gap->path);
@@ -225,7 +212,7 @@ static void ReportIncompleteScan(HWND listView, const ScanGap *gap)
         AppendText(text, sizeof(text), ".");
     }
     AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), KILL_INCOMPLETE_ADVICE);
+    AppendText(text, sizeof(text), LoadUiText(IDS_KILL_INCOMPLETE_ADVICE, part, sizeof(part)));
     ShowKillMessage(listView, text, identity.productName);
 }
 
@@ -303,11 +290,15 @@ static void ReportFailedMoves(HWND listView, const MoveTally *tally)
     ProgramIdentity identity;
     char text[2048];
     char counts[160];
+    char format[UI_TEXT_SIZE];
+    char label[UI_TEXT_SIZE];
+    char hint[UI_TEXT_SIZE];
     ReadProgramIdentity(&identity);
-    wsprintfA(counts, KILL_MOVE_COUNTS_FORMAT, tally->moved, tally->failed);
+    wsprintfA(counts, LoadUiText(IDS_KILL_MOVE_COUNTS, format, sizeof(format)), tally->moved, tally->failed);
     lstrcpynA(text, counts, sizeof(text));
-    AppendFirstFailure(text, sizeof(text), KILL_FIRST_FAILED_TEXT, tally->firstPath, tally->firstError,
-                       SIMULATOR_ACCESS_FORMAT, identity.productName);
+    AppendFirstFailure(text, sizeof(text), LoadUiText(IDS_KILL_FIRST_FAILED, label, sizeof(label)),
+                       tally->firstPath, tally->firstError, LoadUiText(IDS_SIMULATOR_ACCESS, hint, sizeof(hint)),
+                       identity.productName);
     ShowKillMessage(listView, text, identity.productName);
 }
 
@@ -317,12 +308,14 @@ static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
 {
     ProgramIdentity identity;
     char text[2048];
+    char part[UI_TEXT_SIZE];
     ReadProgramIdentity(&identity);
-    lstrcpynA(text, KILL_NO_MOVED_FOLDER_TEXT, sizeof(text));
+    lstrcpynA(text, LoadUiText(IDS_KILL_NO_MOVED_FOLDER, part, sizeof(part)), sizeof(text));
     AppendText(text, sizeof(text), "\n");
     AppendText(text, sizeof(text), moved);
     AppendSystemReason(text, sizeof(text), error);
-    AppendAccessHint(text, sizeof(text), error, KILL_PROGRAM_ACCESS_FORMAT, identity.productName);
+    AppendAccessHint(text, sizeof(text), error, LoadUiText(IDS_PROGRAM_ACCESS, part, sizeof(part)),
+                     identity.productName);
     ShowKillMessage(listView, text, identity.productName);
 }
 

@@ -5,6 +5,7 @@
 #include "sim/simulator.h"
 #include "support/shell.h"
 #include "support/window.h"
+#include "support/ui_text.h"
 
 HIMAGELIST g_reportImages;
 int g_reportPanelCount;
@@ -105,10 +106,12 @@ void FillFoundGauges(HWND listBox)
 static void SetReportLabels(HWND window)
 {
     char label[LABEL_SIZE];
-    wsprintfA(label, "%d panels, %d aircrafts", g_reportPanelCount, g_reportAircraftCount);
+    char format[UI_TEXT_SIZE];
+    wsprintfA(label, LoadUiText(IDS_REPORT_PANELS, format, sizeof(format)), g_reportPanelCount,
+              g_reportAircraftCount);
     SetDlgItemTextA(window, IDC_PANELS_LABEL, label);
     int gauges = (int)SendDlgItemMessageA(window, IDC_FOUND_GAUGES, LB_GETCOUNT, 0, 0);
-    wsprintfA(label, "%d gauges", gauges);
+    wsprintfA(label, LoadUiText(IDS_REPORT_GAUGES, format, sizeof(format)), gauges);
     SetDlgItemTextA(window, IDC_GAUGES_LABEL, label);
 }
 
@@ -137,7 +140,8 @@ static INT_PTR OnReportInit(HWND window, ReportTree *report)
     g_reportAircraftCount = 0;
     /* filled unseen and painted once: a visible tree repaints per item */
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
-    char rootText[] = "Planes";
+    char rootText[UI_TEXT_SIZE];
+    LoadUiText(IDS_REPORT_ROOT, rootText, sizeof(rootText));
     HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText),
                                       REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
     if (report != NULL) {

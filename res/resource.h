@@ -81,6 +81,63 @@
 #define IDS_READY               2001
 #define IDS_SCAN_INCOMPLETE     2002
 #define IDS_SCANNING            2003
+#define IDS_COLUMN_PANELS       2004
+#define IDS_COLUMN_USE          2005
+#define IDS_MENU_USED_BY        2006
+/* Kill */
+#define IDS_ERASING             2020
+#define IDS_ERASING_CUT         2021
+#define IDS_MOVING              2022
+#define IDS_MOVING_CUT          2023
+#define IDS_KILL_INCOMPLETE     2024
+#define IDS_KILL_INCOMPLETE_ADVICE 2025
+#define IDS_KILL_MOVE_COUNTS    2026
+#define IDS_KILL_FIRST_FAILED   2027
+#define IDS_KILL_NO_MOVED_FOLDER 2028
+#define IDS_PROGRAM_ACCESS      2029
+#define IDS_SIMULATOR_ACCESS    2030
+#define IDS_ERROR_NUMBER        2031
+/* why a scan could not read everything, by ScanGapKind */
+#define IDS_GAP_EXCLUSION       2041
+#define IDS_GAP_PANEL           2042
+#define IDS_GAP_FOLDER          2043
+#define IDS_GAP_PATH            2044
+#define IDS_GAP_LIST            2045
+#define IDS_GAP_MEMORY          2046
+#define IDS_GAP_NO_AIRCRAFT     2047
+#define IDS_GAP_AIRCRAFT_FILE   2048
+#define IDS_GAP_AIRCRAFT_LINK   2049
+#define IDS_GAP_NO_PANELS       2050
+#define IDS_GAP_MACRO           2051
+/* the chooser */
+#define IDS_NO_SIMULATOR        2070
+#define IDS_ERROR_CAPTION       2071
+/* the Report */
+#define IDS_REPORT_PANELS       2080
+#define IDS_REPORT_GAUGES       2081
+#define IDS_REPORT_ROOT         2082
+/* the Used-by window */
+#define IDS_USED_BY_CAPTION     2090
+#define IDS_USED_BY_NONE        2091
+#define IDS_COLUMN_PANEL_FILE   2092
+#define IDS_COLUMN_WINDOW       2093
+#define IDS_COLUMN_ENTRY        2094
+#define IDS_COLUMN_AIRCRAFT     2095
+/* the Restore window */
+#define IDS_COLUMN_GAUGE        2100
+#define IDS_COLUMN_MOVED_FROM   2101
+#define IDS_COLUMN_MOVED_ON     2102
+#define IDS_RESTORE_ERASED      2103
+#define IDS_RESTORE_COUNTS      2104
+#define IDS_RESTORE_FIRST_FAILED 2105
+/* the About box */
+#define IDS_ABOUT_VERSION       2110
+#define IDS_WINDOWS_UNKNOWN     2111
+#define IDS_WINDOWS_9X          2112
+#define IDS_WINDOWS_NT          2113
+#define IDS_WINDOWS_OTHER       2114
+#define IDS_MEMORY_UNKNOWN      2115
+#define IDS_MEMORY              2116
 
 /* The application manifest */
 #define IDR_MANIFEST            1

@@ -4,6 +4,7 @@
 #include "support/running_copy.h"
 #include "support/shell.h"
 #include "support/window.h"
+#include "support/ui_text.h"
 
 /* Opens the chooser modally over owner. Returns 12, 13, 2 (Cancel) or -1. */
 INT_PTR ShowChooser(HWND owner)
@@ -21,7 +22,10 @@ SimulatorKind ChooseSimulator(HWND owner)
     DetectSimulators(&installs);
 
     if (installs.installCount == 0) {
-        MessageBoxA(owner, "Flight Simulator is not installed on this machine", "Error", MB_ICONERROR);
+        char text[UI_TEXT_SIZE];
+        char caption[UI_TEXT_SIZE];
+        MessageBoxA(owner, LoadUiText(IDS_NO_SIMULATOR, text, sizeof(text)),
+                    LoadUiText(IDS_ERROR_CAPTION, caption, sizeof(caption)), MB_ICONERROR);
         return SIM_NONE;
     }
 

@@ -1,11 +1,9 @@
 #include "support/failure.h"
 
 #include "support/paths.h"
+#include "res/resource.h"
+#include "support/ui_text.h"
 
-const char SIMULATOR_ACCESS_FORMAT[] =
-    "Changing the simulator's folder needs a user with the right to change it: "
-    "for example, run %.200s as administrator.";
-static const char ERROR_NUMBER_FORMAT[] = "Error %lu.";
 
 /* Appends to text (size bytes) a line break and the system's reason for
    error (trailing line ends trimmed), or its number when the system has no
@@ -19,8 +17,10 @@ void AppendSystemReason(char *text, int size, DWORD error)
                                   error, 0, reason, sizeof(reason), NULL);
     while (length > 0 && (reason[length - 1] == '\r' || reason[length - 1] == '\n'))
         reason[--length] = '\0';
-    if (length == 0)
-        wsprintfA(reason, ERROR_NUMBER_FORMAT, error);
+    if (length == 0) {
+        char format[UI_TEXT_SIZE];
+        wsprintfA(reason, LoadUiText(IDS_ERROR_NUMBER, format, sizeof(format)), error);
+    }
     AppendText(text, size, "\n");
     AppendText(text, size, reason);
 }

@@ -6,10 +6,6 @@
 
 #include <windows.h>
 
-/* The hint for a simulator folder that the user may not change; %s stands
-   for the product name. */
-extern const char SIMULATOR_ACCESS_FORMAT[];
-
 void AppendSystemReason(char *text, int size, DWORD error);
 void AppendAccessHint(char *text, int size, DWORD error, const char *hintFormat, const char *product);
 void AppendFirstFailure(char *text, int size, const char *label, const char *path, DWORD error,

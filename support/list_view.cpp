@@ -1,4 +1,5 @@
 #include "support/list_view.h"
+#include "support/ui_text.h"
 
 #include <commctrl.h>
 
@@ -10,12 +11,13 @@ void InsertSharedColumns(HWND listView, const ListColumn *columns, int count)
     GetClientRect(listView, &client);
     int width = client.right - client.left - GetSystemMetrics(SM_CXVSCROLL);
     for (int i = 0; i < count; i++) {
+        char header[UI_TEXT_SIZE];
         LVCOLUMNA column;
         ZeroMemory(&column, sizeof(column));
         column.mask = LVCF_WIDTH | LVCF_TEXT;
         column.cx = width * columns[i].percent / 100;
-        column.pszText = (char *)columns[i].header;
-        column.cchTextMax = lstrlenA(columns[i].header);
+        column.pszText = LoadUiText(columns[i].header, header, sizeof(header));
+        column.cchTextMax = lstrlenA(header);
         SendMessageA(listView, LVM_INSERTCOLUMNA, i, (LPARAM)&column);
     }
 }

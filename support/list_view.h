@@ -5,9 +5,10 @@
 
 #include <windows.h>
 
-/* One column: its header and its share of the list's width in percent. */
+/* One column: its header (a text of the string table) and its share of
+   the list's width in percent. */
 struct ListColumn {
-    const char *header;
+    UINT header;
     int percent;
 };
 

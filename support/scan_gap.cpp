@@ -1,5 +1,8 @@
 #include "support/scan_gap.h"
 
+#include "res/resource.h"
+#include "support/ui_text.h"
+
 /* Makes gap complete again, for a new reading. */
 void ResetGap(ScanGap *gap)
 {
@@ -17,33 +20,19 @@ void NoteGap(ScanGap *gap, int kind, const char *path)
     lstrcpynA(gap->path, path != NULL ? path : "", sizeof(gap->path));
 }
 
-/* A sentence for the user on why a reading was incomplete. */
-const char *ScanGapReason(int kind)
+/* Writes into out (size bytes) a sentence for the user on why a reading
+   was incomplete (kind a ScanGapKind), from the string table; returns out,
+   "" for a complete reading. */
+char *ScanGapReason(int kind, char *out, int size)
 {
-    switch (kind) {
-    case SCAN_GAP_EXCLUSION:
-        return "The exclusion list exists but could not be read";
-    case SCAN_GAP_PANEL:
-        return "A panel file could not be read";
-    case SCAN_GAP_FOLDER:
-        return "A folder could not be listed";
-    case SCAN_GAP_PATH:
-        return "A path is too long to be read";
-    case SCAN_GAP_LIST:
-        return "A panel file holds more than can be read whole";
-    case SCAN_GAP_MEMORY:
-        return "There was not enough memory to read everything";
-    case SCAN_GAP_NO_AIRCRAFT:
-        return "The simulator's aircraft folder is missing";
-    case SCAN_GAP_AIRCRAFT_FILE:
-        return "The simulator's aircraft folder is a file, not a folder";
-    case SCAN_GAP_AIRCRAFT_LINK:
-        return "The simulator's aircraft folder is a link whose target cannot be reached";
-    case SCAN_GAP_NO_PANELS:
-        return "No panel file was found in the simulator's aircraft folder";
-    case SCAN_GAP_MACRO:
-        return "A panel file names a gauge through a macro that its [Strings] section does not define";
-    default:
-        return "";
+    static const UINT reasons[] = {
+        0, IDS_GAP_EXCLUSION, IDS_GAP_PANEL, IDS_GAP_FOLDER, IDS_GAP_PATH, IDS_GAP_LIST, IDS_GAP_MEMORY,
+        IDS_GAP_NO_AIRCRAFT, IDS_GAP_AIRCRAFT_FILE, IDS_GAP_AIRCRAFT_LINK, IDS_GAP_NO_PANELS, IDS_GAP_MACRO
+    };
+    if (kind <= SCAN_COMPLETE || kind >= (int)(sizeof(reasons) / sizeof(reasons[0]))) {
+        if (size > 0)
+            out[0] = '\0';
+        return out;
     }
+    return LoadUiText(reasons[kind], out, size);
 }

@@ -30,6 +30,6 @@ struct ScanGap {
 
 void ResetGap(ScanGap *gap);
 void NoteGap(ScanGap *gap, int kind, const char *path);
-const char *ScanGapReason(int kind);
+char *ScanGapReason(int kind, char *out, int size);
 
 #endif

@@ -22,6 +22,9 @@
 
 namespace {
 
+/* The line the window shows when the gauges are in the Recycle Bin. */
+const std::string kErasedNote = "Gauges that Kill erased are in the Recycle Bin: restore them from there.";
+
 /* The list's rows, each as its three texts. */
 typedef std::vector<std::vector<std::string>> Table;
 
@@ -243,7 +246,7 @@ TEST_F(RestoreWindow, ListsWhatTheMovedFolderHolds)
             WriteJournal(c.content);
         ASSERT_NE(nullptr, Open());
         EXPECT_EQ(TableText(c.rows), TableText(ReadTable(dialog))) << "case " << c.name;
-        EXPECT_EQ(c.note ? RESTORE_ERASED_NOTE : "", TextOf(GetDlgItem(dialog, IDC_RESTORE_NOTE)))
+        EXPECT_EQ(c.note ? kErasedNote : "", TextOf(GetDlgItem(dialog, IDC_RESTORE_NOTE)))
             << "case " << c.name;
         EXPECT_EQ(c.content, c.journal ? Journal() : std::string()) << "opening the window changed the journal";
     }
@@ -252,7 +255,7 @@ TEST_F(RestoreWindow, ListsWhatTheMovedFolderHolds)
     RemoveTree(movedFolder);
     ASSERT_NE(nullptr, Open());
     EXPECT_EQ(TableText({}), TableText(ReadTable(dialog)));
-    EXPECT_EQ(RESTORE_ERASED_NOTE, TextOf(GetDlgItem(dialog, IDC_RESTORE_NOTE)));
+    EXPECT_EQ(kErasedNote, TextOf(GetDlgItem(dialog, IDC_RESTORE_NOTE)));
     EXPECT_FALSE(FileExists(movedFolder)) << "the window made the moved folder";
 }
 

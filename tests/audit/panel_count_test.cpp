@@ -324,7 +324,9 @@ TEST_F(PanelCount, ListBlockThatMemoryCannotGiveIsAMemoryGap)
     EXPECT_EQ("", Counts());
     EXPECT_EQ(SCAN_GAP_MEMORY, g_scanGap.kind) << g_scanGap.path;
     EXPECT_EQ(Aircraft() + "\\a\\panel.cfg", std::string(g_scanGap.path));
-    EXPECT_STREQ("There was not enough memory to read everything", ScanGapReason(g_scanGap.kind));
+    char reason[256];
+    EXPECT_STREQ("There was not enough memory to read everything",
+                 ScanGapReason(g_scanGap.kind, reason, sizeof(reason)));
 }
 
 TEST_F(PanelCount, MissingAircraftFolderCountsNothing)

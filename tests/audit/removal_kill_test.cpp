@@ -417,10 +417,14 @@ TEST_F(Kill, EraseWithNothingRemovableMakesNoShellCall)
    scan is complete the same gauges go as usual. */
 TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
 {
-    struct { const char *name; int method; int kind; const char *path; } cases[] = {
-        { "move, a panel file unread", KILL_MOVE, SCAN_GAP_PANEL, "C:\\sim\\aircraft\\c172\\panel\\panel.cfg" },
-        { "erase, a folder unlisted", KILL_ERASE, SCAN_GAP_FOLDER, "C:\\sim\\aircraft\\locked" },
-        { "erase, no path known", KILL_ERASE, SCAN_GAP_LIST, "" },
+    struct { const char *name; int method; int kind; const char *path; const char *reason; } cases[] = {
+        { "move, a panel file unread", KILL_MOVE, SCAN_GAP_PANEL, "C:\\sim\\aircraft\\c172\\panel\\panel.cfg",
+          "A panel file could not be read" },
+        { "erase, a folder unlisted", KILL_ERASE, SCAN_GAP_FOLDER, "C:\\sim\\aircraft\\locked",
+          "A folder could not be listed" },
+        { "erase, no path known", KILL_ERASE, SCAN_GAP_LIST, "", "A panel file holds more than can be read whole" },
+        { "move, no panel file", KILL_MOVE, SCAN_GAP_NO_PANELS, "C:\\sim\\aircraft",
+          "No panel file was found in the simulator's aircraft folder" },
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,7 +437,7 @@ TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
         std::string where = c.path[0] != '\0' ? std::string(":\n") + c.path : std::string(".");
         ExpectBox(shown, "Nothing was removed: the last scan could not read everything, so a gauge that it "
                          "counts as unused may be in use.\n\n"
-                         + std::string(ScanGapReason(c.kind)) + where
+                         + std::string(c.reason) + where
                          + "\n\nMake it readable, then press Scan and Kill again.");
         for (const char *file : { "Alpha.GAU", "echo.gau", "foxtrot.gau" }) {
             EXPECT_TRUE(InGauges(file)) << file;

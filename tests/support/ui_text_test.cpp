@@ -1,0 +1,128 @@
+/* The texts of the string table: each id gives exactly the text that the
+   program has always shown, and every IDS_ id of the resource header is in
+   the table below, so that a text added later is checked too. */
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "common/test_util.h"
+#include "res/resource.h"
+#include "support/ui_text.h"
+
+namespace {
+
+struct TextCase {
+    const char *name;
+    UINT id;
+    const char *text;
+};
+
+#define TEXT_CASE(id, text) { #id, id, text }
+
+const TextCase kTexts[] = {
+    TEXT_CASE(IDS_READY, "Ready"),
+    TEXT_CASE(IDS_SCAN_INCOMPLETE, "Ready - incomplete: not everything could be read"),
+    TEXT_CASE(IDS_SCANNING, "Scanning "),
+    TEXT_CASE(IDS_COLUMN_PANELS, "Panels"),
+    TEXT_CASE(IDS_COLUMN_USE, "Use"),
+    TEXT_CASE(IDS_MENU_USED_BY, "&Used by..."),
+    TEXT_CASE(IDS_ERASING, "Erasing %.119s"),
+    TEXT_CASE(IDS_ERASING_CUT, "Erasing %.116s..."),
+    TEXT_CASE(IDS_MOVING, "Moving %.120s"),
+    TEXT_CASE(IDS_MOVING_CUT, "Moving %.117s..."),
+    TEXT_CASE(IDS_KILL_INCOMPLETE, "Nothing was removed: the last scan could not read everything, so a gauge "
+                                   "that it counts as unused may be in use."),
+    TEXT_CASE(IDS_KILL_INCOMPLETE_ADVICE, "Make it readable, then press Scan and Kill again."),
+    TEXT_CASE(IDS_KILL_MOVE_COUNTS,
+              "Gauges moved: %d. Gauges that could not be moved: %d; they stay in the gauges folder."),
+    TEXT_CASE(IDS_KILL_FIRST_FAILED, "The first that could not be moved:"),
+    TEXT_CASE(IDS_KILL_NO_MOVED_FOLDER, "Nothing was moved: the folder for the moved gauges could not be made:"),
+    TEXT_CASE(IDS_PROGRAM_ACCESS, "Changing the program's folder needs a user with the right to change it: "
+                                  "for example, run %.200s as administrator."),
+    TEXT_CASE(IDS_SIMULATOR_ACCESS, "Changing the simulator's folder needs a user with the right to change it: "
+                                    "for example, run %.200s as administrator."),
+    TEXT_CASE(IDS_ERROR_NUMBER, "Error %lu."),
+    TEXT_CASE(IDS_GAP_EXCLUSION, "The exclusion list exists but could not be read"),
+    TEXT_CASE(IDS_GAP_PANEL, "A panel file could not be read"),
+    TEXT_CASE(IDS_GAP_FOLDER, "A folder could not be listed"),
+    TEXT_CASE(IDS_GAP_PATH, "A path is too long to be read"),
+    TEXT_CASE(IDS_GAP_LIST, "A panel file holds more than can be read whole"),
+    TEXT_CASE(IDS_GAP_MEMORY, "There was not enough memory to read everything"),
+    TEXT_CASE(IDS_GAP_NO_AIRCRAFT, "The simulator's aircraft folder is missing"),
+    TEXT_CASE(IDS_GAP_AIRCRAFT_FILE, "The simulator's aircraft folder is a file, not a folder"),
+    TEXT_CASE(IDS_GAP_AIRCRAFT_LINK, "The simulator's aircraft folder is a link whose target cannot be reached"),
+    TEXT_CASE(IDS_GAP_NO_PANELS, "No panel file was found in the simulator's aircraft folder"),
+    TEXT_CASE(IDS_GAP_MACRO,
+              "A panel file names a gauge through a macro that its [Strings] section does not define"),
+    TEXT_CASE(IDS_NO_SIMULATOR, "Flight Simulator is not installed on this machine"),
+    TEXT_CASE(IDS_ERROR_CAPTION, "Error"),
+    TEXT_CASE(IDS_REPORT_PANELS, "%d panels, %d aircrafts"),
+    TEXT_CASE(IDS_REPORT_GAUGES, "%d gauges"),
+    TEXT_CASE(IDS_REPORT_ROOT, "Planes"),
+    TEXT_CASE(IDS_USED_BY_CAPTION, "Used by: "),
+    TEXT_CASE(IDS_USED_BY_NONE, "No panel uses this gauge."),
+    TEXT_CASE(IDS_COLUMN_PANEL_FILE, "Panel file"),
+    TEXT_CASE(IDS_COLUMN_WINDOW, "Window"),
+    TEXT_CASE(IDS_COLUMN_ENTRY, "Entry"),
+    TEXT_CASE(IDS_COLUMN_AIRCRAFT, "Aircraft"),
+    TEXT_CASE(IDS_COLUMN_GAUGE, "Gauge"),
+    TEXT_CASE(IDS_COLUMN_MOVED_FROM, "Moved from"),
+    TEXT_CASE(IDS_COLUMN_MOVED_ON, "Moved on"),
+    TEXT_CASE(IDS_RESTORE_ERASED, "Gauges that Kill erased are in the Recycle Bin: restore them from there."),
+    TEXT_CASE(IDS_RESTORE_COUNTS,
+              "Gauges restored: %d. Gauges that could not be restored: %d; they stay in the moved folder."),
+    TEXT_CASE(IDS_RESTORE_FIRST_FAILED, "The first that could not be restored:"),
+    TEXT_CASE(IDS_ABOUT_VERSION, "Version %.71s"),
+    TEXT_CASE(IDS_WINDOWS_UNKNOWN, "Windows version unknown"),
+    TEXT_CASE(IDS_WINDOWS_9X, "Windows v9.x ver. %d.%d (build %d)"),
+    TEXT_CASE(IDS_WINDOWS_NT, "Windows NT ver. %d.%d (build %d)"),
+    TEXT_CASE(IDS_WINDOWS_OTHER, "MS Windows ver. %d.%d (build %d)"),
+    TEXT_CASE(IDS_MEMORY_UNKNOWN, "Available memory to Windows: unknown"),
+    TEXT_CASE(IDS_MEMORY, "Available memory to Windows: %.22s Kb (%d%%)"),
+};
+
+/* The IDS_ names that the resource header defines. */
+std::map<std::string, bool> HeaderTextNames()
+{
+    std::map<std::string, bool> names;
+    std::ifstream header(EnvironmentValue("VELMORA_SOURCE") + "/res/resource.h");
+    std::string line;
+    while (std::getline(header, line)) {
+        std::istringstream words(line);
+        std::string define, name;
+        if (words >> define >> name && define == "#define" && name.compare(0, 4, "IDS_") == 0)
+            names[name] = false;
+    }
+    return names;
+}
+
+}  // namespace
+
+TEST(UiText, EveryTextIsTheOneTheProgramHasAlwaysShown)
+{
+    for (const TextCase &c : kTexts) {
+        char text[UI_TEXT_SIZE];
+        EXPECT_EQ(std::string(c.text), std::string(LoadUiText(c.id, text, sizeof(text)))) << "text " << c.name;
+    }
+}
+
+TEST(UiText, EveryIdOfTheHeaderHasItsExpectedText)
+{
+    std::map<std::string, bool> names = HeaderTextNames();
+    ASSERT_FALSE(names.empty()) << "no IDS_ names read from the resource header";
+    for (const TextCase &c : kTexts)
+        names[c.name] = true;
+    for (const auto &name : names)
+        EXPECT_TRUE(name.second) << name.first << " has no row in this test's table";
+}
+
+TEST(UiText, CutsToTheBufferAndGivesNothingForAnUnknownId)
+{
+    char text[8];
+    EXPECT_STREQ("Ready -", LoadUiText(IDS_SCAN_INCOMPLETE, text, sizeof(text)));
+    char unknown[16] = "untouched";
+    EXPECT_STREQ("", LoadUiText(1, unknown, sizeof(unknown)));
+}
