@@ -247,8 +247,8 @@ static int RestoreGauge(const RestoreView *view, RestoreRow *row, const char *sh
     return 0;
 }
 
-/* The journal's rewrite test: drops every move line of a gauge that went
-   back. */
+/* Tells the journal's rewrite which lines to drop: every move line of a
+   gauge that went back. */
 static int ForgetRestored(void *context, const JournalLine *line)
 {
     const RestoreRow *row = RowOfJournalLine((const RestoreView *)context, line);

@@ -65,11 +65,3 @@ void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalog
     if (walk.panelFiles == 0)
         NoteGap(gap, SCAN_GAP_NO_PANELS, folder);
 }
-
-/* Counts every panel file in folder and below it into the main window's
-   catalogue, noting gaps in the last scan's record (see
-   CountAircraftFolder). */
-void ScanAircraftFolder(HWND statusLine, const char *folder)
-{
-    CountAircraftFolder(statusLine, folder, g_gaugeSet, &g_scanGap);
-}

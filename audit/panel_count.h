@@ -20,6 +20,5 @@ struct CountTarget {
 void *FindCountedGauge(const CountTarget *count, const char *gaugeName);
 void CountPanelFile(const CountTarget *count, const char *panelPath);
 void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap);
-void ScanAircraftFolder(HWND statusLine, const char *folder);
 
 #endif

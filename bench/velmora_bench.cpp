@@ -129,7 +129,7 @@ static void Scan(void)
     char aircraft[2048];
     if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
         start = NowMs();
-        ScanAircraftFolder(status, aircraft);
+        CountAircraftFolder(status, aircraft, g_gaugeSet, &g_scanGap);
         PrintFigure("scan_product_counting_ms", NowMs() - start);
         /* the program's counting of each panel file, walked by the bench */
         start = NowMs();

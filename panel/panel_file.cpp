@@ -31,7 +31,7 @@ char *FirstRun(char *text, char separator)
    else, in any case as profile names match: the sections of the virtual
    cockpit, which the simulator loads whether or not "Window Titles" lists
    them. */
-BOOL IsVirtualCockpitName(const char *name)
+static BOOL IsVirtualCockpitName(const char *name)
 {
     static const char prefix[] = "VCockpit";
     char head[sizeof(prefix)];
@@ -54,7 +54,7 @@ BOOL IsVirtualCockpitName(const char *name)
    of its last name: that name is dropped rather than read as another one
    ("fltsim.1000" cut to "fltsim.1"). Returns the number of characters of
    the whole names kept. */
-DWORD EndNameList(char *list, DWORD count)
+static DWORD EndNameList(char *list, DWORD count)
 {
     if (count > PANEL_LIST_SIZE - 2)
         count = PANEL_LIST_SIZE - 2;
@@ -97,7 +97,7 @@ char *ReadNameList(const ProfileFile *profile, const char *section, const char *
 }
 
 /* The name after name in a list of NUL-ended names. */
-const char *NextListName(const char *name)
+static const char *NextListName(const char *name)
 {
     return name + lstrlenA(name) + 1;
 }

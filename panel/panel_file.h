@@ -66,9 +66,6 @@ char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
 
 char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap);
-const char *NextListName(const char *name);
-DWORD EndNameList(char *list, DWORD count);
-BOOL IsVirtualCockpitName(const char *name);
 char *FirstRun(char *text, char separator);
 
 #endif

@@ -4,8 +4,8 @@
    that block with the same results and the same cuts as
    GetPrivateProfileStringA gives on the same file. Section and key names
    match without regard to case as Windows matches them (the upper case of
-   their characters, so that "\xe9" and "\xc9" match in code page 1252),
-   which is wider than Wine's own functions, which fold A to Z only. */
+   their characters, so that "\xe9" and "\xc9" match in code page 1252,
+   not only A to Z). */
 #ifndef VELMORA_PROFILE_H
 #define VELMORA_PROFILE_H
 

@@ -59,7 +59,7 @@ void ReleaseRunningCopy(void)
 
 /* Makes window the one that a second start brings to the front. Does
    nothing in a process that holds no record (one that never claimed the
-   mutex, such as a test). */
+   mutex). */
 void RecordFrontWindow(HWND window)
 {
     if (g_record == NULL)

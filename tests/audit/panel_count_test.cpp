@@ -64,7 +64,7 @@ protected:
         RemoveFixture(fixture);
     }
     std::string Aircraft() const { return fixture.windowsPath + "\\aircraft"; }
-    void Walk() { ScanAircraftFolder(window.status, Aircraft().c_str()); }
+    void Walk() { CountAircraftFolder(window.status, Aircraft().c_str(), g_gaugeSet, &g_scanGap); }
     Fixture fixture;
     ScanWindow window;
 };
@@ -465,7 +465,7 @@ TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
         std::string folder = Aircraft();
         folder += std::string(length - folder.size(), '\\');
         ResetGap(&g_scanGap);
-        ScanAircraftFolder(window.status, folder.c_str());
+        CountAircraftFolder(window.status, folder.c_str(), g_gaugeSet, &g_scanGap);
         EXPECT_EQ("", Counts()) << "length " << length;
         EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "length " << length;
     }

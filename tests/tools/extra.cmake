@@ -14,3 +14,6 @@ add_test(NAME tools_release_package_test
 
 # The import-table check of the built program and its own tests.
 include(${CMAKE_CURRENT_LIST_DIR}/imports.cmake)
+
+# Every module includes only modules below it, and no includes run in a circle.
+add_test(NAME tools_layers_test COMMAND ${CMAKE_SOURCE_DIR}/tools/check-layers ${CMAKE_SOURCE_DIR})
