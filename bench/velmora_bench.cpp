@@ -2,7 +2,8 @@
    printed as name=value lines for bench/run.
      read         read every panel.cfg, then every aircraft.cfg, whole, once
      count        the scan's counting through the profile reader
-     scan         the program's own audit scan (RunAuditScan)
+     scan         the program's own audit scan (RunAuditScan), and the count
+                  that Kill makes again before it removes (CountSimulator)
      report       the program's own Report tree (FillReportTree)
      report-read  the Report's reading through the reader, no tree
      report-read-platform  the same through the platform's profile functions
@@ -125,6 +126,24 @@ static void Scan(void)
     double matched = 0;
     SetWalk(g_gaugeSet, SET_INORDER, AddUseCount, &matched);
     PrintFigure("scan_product_matched", matched);
+    /* what a Kill adds before it removes: the same count again, into sets
+       of its own */
+    StringSet *catalogue = SetCreate(CompareNames);
+    StringSet *exclusions = SetCreate(CompareNames);
+    if (catalogue != NULL && exclusions != NULL) {
+        ScanGap gap;
+        start = NowMs();
+        CountSimulator(status, catalogue, exclusions, &gap);
+        PrintFigure("scan_product_kill_count_ms", NowMs() - start);
+        PrintFigure("scan_product_kill_count_complete", gap.kind == SCAN_COMPLETE ? 1 : 0);
+    }
+    StringSet *sets[] = { catalogue, exclusions };
+    for (StringSet *set : sets) {
+        if (set != NULL) {
+            SetClear(set, SetFreeItem);
+            BlockFree(set);
+        }
+    }
     /* the walk and counting alone, on the catalogue that the scan left */
     char aircraft[2048];
     if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
