@@ -137,6 +137,20 @@ TEST(ReportDialog, EndsWithOneForOkAndTwoForEscapeOrCloseBoxDestroyingTheImages)
     }
 }
 
+/* A Report destroyed with neither OK nor Cancel, as when its owner goes,
+   still lets go of its image list. */
+TEST(ReportDialog, DestroyedWithoutOkOrCancelStillReleasesItsImages)
+{
+    FixtureSimulator sim("report-destroyed");
+    sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+    sim.Write("aircraft\\c172\\panel\\panel.cfg", "[Window Titles]\r\nWindow00=Main\r\n");
+    ReportView view = OpenReport(sim.root, CLOSE_BY_DESTROY);
+    ASSERT_TRUE(view.opened);
+    ASSERT_NE((HIMAGELIST)NULL, view.images);
+    EXPECT_EQ(0, ImageList_GetImageCount(view.images)) << "the image list outlived its window";
+    EXPECT_EQ((HIMAGELIST)NULL, g_reportImages);
+}
+
 TEST(ReportDialog, OpensCentredOnTheScreen)
 {
     FixtureSimulator sim("report-centre");

@@ -24,7 +24,9 @@
 enum CloseAction {
     CLOSE_BY_OK,        /* a click on OK */
     CLOSE_BY_ESCAPE,    /* the Esc key */
-    CLOSE_BY_CLOSE_BOX  /* the close box (SC_CLOSE) */
+    CLOSE_BY_CLOSE_BOX, /* the close box (SC_CLOSE) */
+    CLOSE_BY_DESTROY    /* the window destroyed with neither OK nor Cancel,
+                           as when its owner goes */
 };
 
 /* What the dialog showed, read once its initialisation had returned. */
@@ -208,6 +210,12 @@ inline void CALLBACK GiveUpOnReport(HWND window, UINT, UINT_PTR, DWORD)
     EndDialog(window, 99);
 }
 
+/* Destroys the Report window outright, from its own thread. */
+inline void CALLBACK DestroyReport(HWND window, UINT, UINT_PTR, DWORD)
+{
+    DestroyWindow(window);
+}
+
 /* Sees the Report's WM_INITDIALOG return, reads the view and asks the
    dialog to close. */
 inline LRESULT CALLBACK ReportHook(int code, WPARAM wParam, LPARAM lParam)
@@ -227,6 +235,9 @@ inline LRESULT CALLBACK ReportHook(int code, WPARAM wParam, LPARAM lParam)
                 break;
             case CLOSE_BY_CLOSE_BOX:
                 PostMessageA(call->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
+                break;
+            case CLOSE_BY_DESTROY:
+                SetTimer(call->hwnd, 2, 10, DestroyReport);
                 break;
             }
             SetTimer(call->hwnd, 1, 20000, GiveUpOnReport);
