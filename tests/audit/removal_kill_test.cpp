@@ -469,11 +469,12 @@ TEST_F(Kill, AfterAnIncompleteScanNothingIsRemovedAndTheBoxSaysWhy)
    unused gauge "spare" and leaves "only". */
 TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
 {
-    enum Cause { EXCLUSION_HELD, PANEL_HELD, PANEL_TOO_DEEP };
+    enum Cause { EXCLUSION_HELD, PANEL_HELD, PANEL_TOO_DEEP, NO_AIRCRAFT_FOLDER };
     struct { const char *name; Cause cause; int kind; } cases[] = {
         { "exclusion list held open", EXCLUSION_HELD, SCAN_GAP_EXCLUSION },
         { "panel file held open", PANEL_HELD, SCAN_GAP_PANEL },
         { "panel beyond the path limit", PANEL_TOO_DEEP, SCAN_GAP_PATH },
+        { "no aircraft folder", NO_AIRCRAFT_FOLDER, SCAN_GAP_NO_AIRCRAFT },
     };
     g_exclusionSet = SetCreate(CompareNames);
     ASSERT_TRUE(g_exclusionSet != NULL);
@@ -483,7 +484,8 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
         SCOPED_TRACE(c.name);
         Restart();
         ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft'"));
-        ASSERT_TRUE(WriteStockAircraft(root));
+        if (c.cause != NO_AIRCRAFT_FOLDER)
+            ASSERT_TRUE(WriteStockAircraft(root));
         DeleteFileA(list.c_str());
         Gauge("only.gau", "only");
         Gauge("spare.gau", "spare");
@@ -495,6 +497,8 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
         } else if (c.cause == PANEL_HELD) {
             unreadable = root + "\\aircraft\\c172\\panel\\panel.cfg";
             ASSERT_TRUE(WriteFileBytes(unreadable, panel));
+        } else if (c.cause == NO_AIRCRAFT_FOLDER) {
+            unreadable = root + "\\aircraft";
         } else {
             /* folders of 40 characters until the panel's folder passes the
                limit; made on the Unix side, which knows no such limit */
@@ -508,7 +512,7 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
                                  "[Window00]\\r\\ngauge00=only!x,1\\r\\n' > '" + unixFolder + "/panel.cfg'"));
             unreadable = folder;
         }
-        if (c.cause != PANEL_TOO_DEEP) {
+        if (c.cause == EXCLUSION_HELD || c.cause == PANEL_HELD) {
             hold = CreateFileA(unreadable.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
             ASSERT_NE(INVALID_HANDLE_VALUE, hold);
         }
@@ -524,7 +528,7 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
 
         if (hold != INVALID_HANDLE_VALUE)
             CloseHandle(hold);
-        if (c.cause == PANEL_TOO_DEEP) {
+        if (c.cause == PANEL_TOO_DEEP || c.cause == NO_AIRCRAFT_FOLDER) {
             /* the same panel within reach */
             ASSERT_TRUE(WriteFileBytes(root + "\\aircraft\\c172\\panel\\panel.cfg", panel));
             ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft/" + std::string(40, 'd') + "'"));
