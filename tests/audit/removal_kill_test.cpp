@@ -484,8 +484,9 @@ TEST_F(Kill, AScanThatCannotReadEverythingStopsKillUntilItCan)
         SCOPED_TRACE(c.name);
         Restart();
         ASSERT_EQ(0, RunUnix("rm -rf '" + UnixPathOf(root) + "/aircraft'"));
-        if (c.cause != NO_AIRCRAFT_FOLDER)
+        if (c.cause != NO_AIRCRAFT_FOLDER) {
             ASSERT_TRUE(WriteStockAircraft(root));
+        }
         DeleteFileA(list.c_str());
         Gauge("only.gau", "only");
         Gauge("spare.gau", "spare");
@@ -589,10 +590,12 @@ TEST_F(Kill, WhatChangedSinceTheScanKeepsTheGaugesItUses)
         ASSERT_EQ("Ready", WindowText(statusLine));
 
         HANDLE hold = INVALID_HANDLE_VALUE;
-        if (c.panel != NULL)
+        if (c.panel != NULL) {
             ASSERT_TRUE(WriteFileBytes(added, c.panel));
-        if (c.exclusion != NULL)
+        }
+        if (c.exclusion != NULL) {
             ASSERT_TRUE(WriteFileBytes(list, c.exclusion));
+        }
         if (c.holdPanel) {
             hold = CreateFileA(added.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
             ASSERT_NE(INVALID_HANDLE_VALUE, hold);
