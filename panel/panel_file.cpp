@@ -48,60 +48,6 @@ BOOL IsVirtualCockpitName(const char *name)
     return TRUE;
 }
 
-/* Makes the name list that the profile reader left in list
-   (PANEL_LIST_SIZE bytes, count characters reported) end inside the block
-   with an empty name. A list that did not fit comes back cut in the middle
-   of its last name: that name is dropped rather than read as another one
-   ("fltsim.1000" cut to "fltsim.1"). Returns the number of characters of
-   the whole names kept. */
-DWORD EndNameList(char *list, DWORD count)
-{
-    if (count > PANEL_LIST_SIZE - 2)
-        count = PANEL_LIST_SIZE - 2;
-    DWORD start = 0;
-    while (start < count && list[start] != '\0') {
-        DWORD end = start;
-        while (end < count && list[end] != '\0')
-            end++;
-        if (end >= count)
-            break;              /* not ended within what was read: cut */
-        start = end + 1;
-    }
-    list[start] = '\0';
-    list[start + 1] = '\0';
-    return start;
-}
-
-/* Reads into a new PANEL_LIST_SIZE block the key names of section of the
-   file that profile holds, or its section names when section is null, in
-   file order; the caller frees it with BlockFree. Returns null when the list
-   is empty or no block can be had. A list that filled the block was cut,
-   and what was cut off may matter: its last, cut name is dropped and the
-   gap is noted with path, as is a block that memory could not give. */
-char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap)
-{
-    char *names = (char *)BlockAlloc(PANEL_LIST_SIZE);
-    if (names == NULL) {
-        NoteGap(gap, SCAN_GAP_MEMORY, path);
-        return NULL;
-    }
-    DWORD got = section != NULL ? ProfileKeyNames(profile, section, names, PANEL_LIST_SIZE)
-                                : ProfileSectionNames(profile, names, PANEL_LIST_SIZE);
-    if (got >= PANEL_LIST_SIZE - 2)
-        NoteGap(gap, SCAN_GAP_LIST, path);
-    if (EndNameList(names, got) == 0) {
-        BlockFree(names);
-        return NULL;
-    }
-    return names;
-}
-
-/* The name after name in a list of NUL-ended names. */
-const char *NextListName(const char *name)
-{
-    return name + lstrlenA(name) + 1;
-}
-
 /* TRUE when the list of NUL-ended names (ended by an empty name; null for
    none) holds name, as profile names match. */
 static BOOL ListHasName(const char *list, const char *name)

@@ -14,8 +14,8 @@
 #include "support/scan_gap.h"
 
 #define WINDOW_TITLES_SECTION "Window Titles"
-/* Size of every section-name and key-name list (16 bytes short of 64 KiB). */
-#define PANEL_LIST_SIZE 65520
+/* Size of every section-name and key-name list (see ReadNameList). */
+#define PANEL_LIST_SIZE PROFILE_LIST_SIZE
 /* Size of an entry's value and of a window's title: their first 79
    characters are read. */
 #define PANEL_VALUE_SIZE 80
@@ -65,9 +65,6 @@ void VisitPanelEntries(const PanelFile *panel, PanelEntryVisitor visit, void *co
 char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char *out, int outSize);
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
 
-char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap);
-const char *NextListName(const char *name);
-DWORD EndNameList(char *list, DWORD count);
 BOOL IsVirtualCockpitName(const char *name);
 char *FirstRun(char *text, char separator);
 

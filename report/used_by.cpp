@@ -9,6 +9,7 @@
 #include "sim/simulator.h"
 #include "support/memory.h"
 #include "support/name_index.h"
+#include "support/paths.h"
 
 /* Rows the list first has room for; it doubles from there. */
 #define FIRST_ROW_CAPACITY 16
@@ -43,20 +44,11 @@ static int ComparePanelKeys(const void *a, const void *b)
 }
 
 /* Writes into key (size bytes) what tells the file at path from every other
-   as the file system does: its full path (".", ".." and "/" resolved as
-   opening it resolves them), upper-cased, since names match without regard
-   to case. Returns FALSE when it does not fit. */
+   as the file system does (see MakePathKey). Returns FALSE when it does not
+   fit. */
 BOOL MakePanelKey(const char *path, char *key, DWORD size)
 {
-    DWORD length = GetFullPathNameA(path, size, key, NULL);
-    if (length == 0 || length >= size) {
-        if ((DWORD)lstrlenA(path) >= size)
-            return FALSE;
-        lstrcpynA(key, path, size);
-        length = (DWORD)lstrlenA(key);
-    }
-    CharUpperBuffA(key, length);
-    return TRUE;
+    return MakePathKey(path, key, size);
 }
 
 /* Returns the panel item of the file at path, making it when the list has
