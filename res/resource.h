@@ -81,6 +81,16 @@
 #define IDS_READY               2001
 #define IDS_SCAN_INCOMPLETE     2002
 #define IDS_SCANNING            2003
+/* why a reading of the aircraft containers was incomplete */
+#define IDS_GAP_SIM_CONFIG      2131
+#define IDS_GAP_SIMOBJECTS_LIST 2132
+#define IDS_GAP_ADDONS_LIST     2133
+#define IDS_GAP_ADDON_XML       2134
+#define IDS_GAP_NO_PACKAGE      2135
+#define IDS_GAP_NO_CONTAINER    2136
+#define IDS_GAP_CONTAINER_FILE  2137
+#define IDS_GAP_CONTAINER_LINK  2138
+#define IDS_GAP_NO_CONTAINER_PANELS 2139
 
 /* The application manifest */
 #define IDR_MANIFEST            1

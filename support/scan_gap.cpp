@@ -1,5 +1,8 @@
 #include "support/scan_gap.h"
 
+#include "res/resource.h"
+#include "support/ui_text.h"
+
 /* Makes gap complete again, for a new reading. */
 void ResetGap(ScanGap *gap)
 {
@@ -17,9 +20,43 @@ void NoteGap(ScanGap *gap, int kind, const char *path)
     lstrcpynA(gap->path, path != NULL ? path : "", sizeof(gap->path));
 }
 
-/* A sentence for the user on why a reading was incomplete. */
+/* The string table's text of a gap kind of the aircraft containers, 0 for
+   any other kind. */
+static UINT ContainerReasonId(int kind)
+{
+    switch (kind) {
+    case SCAN_GAP_SIM_CONFIG:
+        return IDS_GAP_SIM_CONFIG;
+    case SCAN_GAP_SIMOBJECTS_LIST:
+        return IDS_GAP_SIMOBJECTS_LIST;
+    case SCAN_GAP_ADDONS_LIST:
+        return IDS_GAP_ADDONS_LIST;
+    case SCAN_GAP_ADDON_XML:
+        return IDS_GAP_ADDON_XML;
+    case SCAN_GAP_NO_PACKAGE:
+        return IDS_GAP_NO_PACKAGE;
+    case SCAN_GAP_NO_CONTAINER:
+        return IDS_GAP_NO_CONTAINER;
+    case SCAN_GAP_CONTAINER_FILE:
+        return IDS_GAP_CONTAINER_FILE;
+    case SCAN_GAP_CONTAINER_LINK:
+        return IDS_GAP_CONTAINER_LINK;
+    case SCAN_GAP_NO_CONTAINER_PANELS:
+        return IDS_GAP_NO_CONTAINER_PANELS;
+    default:
+        return 0;
+    }
+}
+
+/* A sentence for the user on why a reading was incomplete. The reasons of
+   the aircraft containers come from the string table, into one buffer that
+   the next such call reuses. */
 const char *ScanGapReason(int kind)
 {
+    static char reason[UI_TEXT_SIZE];
+    UINT id = ContainerReasonId(kind);
+    if (id != 0)
+        return LoadUiText(id, reason, sizeof(reason));
     switch (kind) {
     case SCAN_GAP_EXCLUSION:
         return "The exclusion list exists but could not be read";
