@@ -81,6 +81,26 @@
 #define IDS_READY               2001
 #define IDS_SCAN_INCOMPLETE     2002
 #define IDS_SCANNING            2003
+/* the later simulators' names */
+#define IDS_NAME_FSX            2101
+#define IDS_NAME_FSX_SE         2102
+#define IDS_NAME_ESP            2103
+#define IDS_NAME_P3D            2104
+#define IDS_NAME_P3D_V2         2105
+#define IDS_NAME_P3D_V3         2106
+#define IDS_NAME_P3D_V4         2107
+#define IDS_NAME_P3D_V5         2108
+#define IDS_NAME_P3D_V6         2109
+/* what the main window's caption adds to the product name for each */
+#define IDS_TITLE_FSX           2111
+#define IDS_TITLE_FSX_SE        2112
+#define IDS_TITLE_ESP           2113
+#define IDS_TITLE_P3D           2114
+#define IDS_TITLE_P3D_V2        2115
+#define IDS_TITLE_P3D_V3        2116
+#define IDS_TITLE_P3D_V4        2117
+#define IDS_TITLE_P3D_V5        2118
+#define IDS_TITLE_P3D_V6        2119
 /* why a reading of the aircraft containers was incomplete */
 #define IDS_GAP_SIM_CONFIG      2131
 #define IDS_GAP_SIMOBJECTS_LIST 2132
