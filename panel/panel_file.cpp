@@ -345,14 +345,27 @@ static BOOL FolderHasGauge(const char *folder, const char *name, const char *ext
     return extension[0] == '\0' ? isFolder : !isFolder;
 }
 
-/* TRUE when the gauge gaugeName (as an entry names it, see PanelEntry) can
-   be found where the simulator looks for it: first in the folder of the
-   panel file at panelPath, then in gaugesFolder (null or "" for none), in
-   each as name.gau, name.cab, name.dll or a folder name. An empty name is
-   found nowhere. */
-BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
+/* TRUE when folder holds the gauge name as name.gau, name.cab, name.dll or
+   a folder name. */
+static BOOL FolderHasAnyGauge(const char *folder, const char *name)
 {
     static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
+    for (int k = 0; folder[0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
+        if (FolderHasGauge(folder, name, kinds[k]))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* TRUE when the gauge gaugeName (as an entry names it, see PanelEntry) can
+   be found where the simulator looks for it: first in the folder of the
+   panel file at panelPath, then in gaugesFolder (null or "" for none), then
+   in each folder of moreFolders (the gauges folders of add-on packages;
+   null for none), in each as name.gau, name.cab, name.dll or a folder
+   name. An empty name is found nowhere. */
+BOOL GaugeIsFoundIn(const char *panelPath, const char *gaugesFolder, const PathList *moreFolders,
+                    const char *gaugeName)
+{
     char folders[2][MAX_PATH * 2];
     if (gaugeName[0] == '\0')
         return FALSE;
@@ -360,10 +373,20 @@ BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *g
     ParentDirectory(folders[0]);
     lstrcpynA(folders[1], gaugesFolder != NULL ? gaugesFolder : "", sizeof(folders[1]));
     for (int f = 0; f < 2; f++) {
-        for (int k = 0; folders[f][0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
-            if (FolderHasGauge(folders[f], gaugeName, kinds[k]))
-                return TRUE;
-        }
+        if (FolderHasAnyGauge(folders[f], gaugeName))
+            return TRUE;
+    }
+    for (const char *folder = moreFolders != NULL ? PathListFirst(moreFolders) : NULL; folder != NULL;
+         folder = PathListNext(moreFolders, folder)) {
+        if (FolderHasAnyGauge(folder, gaugeName))
+            return TRUE;
     }
     return FALSE;
+}
+
+/* TRUE when the gauge gaugeName can be found in the folder of the panel
+   file at panelPath or in gaugesFolder (see GaugeIsFoundIn). */
+BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
+{
+    return GaugeIsFoundIn(panelPath, gaugesFolder, NULL, gaugeName);
 }

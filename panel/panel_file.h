@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "support/path_list.h"
 #include "support/profile.h"
 #include "support/scan_gap.h"
 
@@ -64,6 +65,8 @@ int VisitWindowEntries(const PanelFile *panel, const PanelWindow *window, PanelE
 void VisitPanelEntries(const PanelFile *panel, PanelEntryVisitor visit, void *context);
 char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char *out, int outSize);
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
+BOOL GaugeIsFoundIn(const char *panelPath, const char *gaugesFolder, const PathList *moreFolders,
+                    const char *gaugeName);
 
 BOOL IsVirtualCockpitName(const char *name);
 char *FirstRun(char *text, char separator);
