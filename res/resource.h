@@ -9,6 +9,7 @@
 #define IDD_ABOUT               107
 #define IDD_USED_BY             108
 #define IDD_RESTORE             109
+#define IDD_SIMULATORS          120
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -65,6 +66,9 @@
 #define IDC_RESTORE_NOTE        1305
 #define IDC_RESTORE_GAUGES      1306
 
+/* Simulators (120): the chooser of every installed simulator */
+#define IDC_SIMULATOR_LIST      1320
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
@@ -75,6 +79,7 @@
 #define HELP_ABOUT              IDC_ABOUT
 #define HELP_RESTORE            IDC_RESTORE
 #define HELP_USED_BY            108
+#define HELP_SIMULATORS         120
 
 /* Texts of the string table (see support/ui_text.h) */
 /* the main window's status line and list */
@@ -101,6 +106,9 @@
 #define IDS_TITLE_P3D_V4        2117
 #define IDS_TITLE_P3D_V5        2118
 #define IDS_TITLE_P3D_V6        2119
+/* the columns of the chooser of every installed simulator */
+#define IDS_COLUMN_SIMULATOR    2121
+#define IDS_COLUMN_FOLDER       2122
 /* why a reading of the aircraft containers was incomplete */
 #define IDS_GAP_SIM_CONFIG      2131
 #define IDS_GAP_SIMOBJECTS_LIST 2132
