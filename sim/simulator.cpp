@@ -158,7 +158,7 @@ static BOOL OnSixtyFourBitWindows(void)
     if (kernel == NULL)
         return FALSE;
     IsWow64ProcessFunction isWow64 =
-        (IsWow64ProcessFunction)(void (*)(void))GetProcAddress(kernel, "IsWow64Process");
+        (IsWow64ProcessFunction)(void *)GetProcAddress(kernel, "IsWow64Process");
     BOOL wow64 = FALSE;
     if (isWow64 == NULL || !isWow64(GetCurrentProcess(), &wow64))
         return FALSE;
