@@ -253,4 +253,23 @@ TEST_F(HelpTest, EveryControlOfTheChooser)
     EXPECT_EQ(exitCode, 0u);
 }
 
+// The chooser of every installed simulator, at start-up with FS2004 and FSX.
+TEST_F(HelpTest, EveryControlOfTheListChooser)
+{
+    std::string root = MakeFixtureSimulator("helplist", SmallSimulatorFiles());
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+    ASSERT_TRUE(WriteFileBytes(root + "\\fsx.exe", "program"));
+    ASSERT_TRUE(RegisterSimulator(SIM_FSX, root));
+    std::string folder = InstallProgram("helplist");
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program, log_));
+    HWND chooser = WaitForProcessWindow(program.processId, "Choose the simulator");
+    CheckWindow("simulators", chooser, true, folder);
+    EXPECT_TRUE(IsWindowVisible(chooser)) << "help ended the chooser";
+    CloseByCancel(chooser);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(WaitForExit(program, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+}
+
 }  // namespace
