@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include <shlobj.h>
-
 #include "common/simulator_keys.h"
 #include "common/test_util.h"
 #include "support/paths.h"
@@ -65,13 +63,6 @@ void RemoveAtEnd(const std::string &folder)
     g_madeFolders.push_back(folder);
 }
 
-std::string SystemFolder(int csidl)
-{
-    char folder[MAX_PATH] = "";
-    if (SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, folder) != S_OK)
-        return std::string();
-    return folder;
-}
 
 /* ---- fixture folders ---- */
 

@@ -43,9 +43,6 @@ void ClearSimulators();
 bool WriteTestFile(const std::string &path, const std::string &bytes);
 /* Removes folder and everything in it at the end of the test. */
 void RemoveAtEnd(const std::string &folder);
-/* The system's folder csidl (CSIDL_APPDATA, CSIDL_COMMON_APPDATA,
-   CSIDL_PERSONAL); empty when it is not known. */
-std::string SystemFolder(int csidl);
 
 /* ---- a fixture simulator folder ---- */
 

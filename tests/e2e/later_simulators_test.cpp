@@ -21,16 +21,6 @@ namespace {
 
 typedef std::vector<std::vector<std::string>> Rows;
 
-std::string Utf16(const std::string &text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 std::string PanelNaming(const std::string &title, const std::vector<std::string> &gauges)
 {
     std::string text = "[Window Titles]\r\nWindow00=" + title + "\r\n[Window00]\r\n";
@@ -106,7 +96,7 @@ protected:
         std::string config = SystemFolder(CSIDL_APPDATA) + "\\" + c.configFile;
         EXPECT_FALSE(FileExists(config)) << "in the way: " << config;
         std::string list = "[Main]\r\nSimObjectPaths.0=SimObjects\\Airplanes\r\nSimObjectPaths.1=" + outside + "\r\n";
-        EXPECT_TRUE(WriteTestFile(config, c.utf16 ? Utf16(list) : list)) << config;
+        EXPECT_TRUE(WriteTestFile(config, c.utf16 ? Utf16Text(list) : list)) << config;
         if (!c.dataFolder.empty()) {
             std::string simObjects = SystemFolder(CSIDL_COMMON_APPDATA) + "\\" + c.dataFolder + "\\SimObjects.cfg";
             EXPECT_TRUE(WriteTestFile(simObjects, "[Entry.0]\r\nTitle=Extra\r\nPath=SimObjects\\Extra\r\nActive=True\r\n"

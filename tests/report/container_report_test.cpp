@@ -24,65 +24,13 @@
 
 namespace {
 
-std::string SystemFolder(int csidl)
-{
-    char folder[MAX_PATH] = "";
-    SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, folder);
-    return folder;
-}
-
-std::string Utf16(const std::string &text)
-{
-    std::string bytes = "\xFF\xFE";
-    for (char c : text) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
-/* A hidden window with the main list's two columns and a status line. */
-struct ScanControls {
-    HWND parent, list, status;
-};
-
-ScanControls MakeScanControls()
-{
-    ScanControls c;
-    c.parent = CreateWindowExA(0, "STATIC", "scan", WS_POPUP, 0, 0, 400, 300, NULL, NULL, GetModuleHandleA(NULL), NULL);
-    c.list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 300, 200, c.parent, NULL,
-                             GetModuleHandleA(NULL), NULL);
-    c.status = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 210, 300, 20, c.parent, NULL, GetModuleHandleA(NULL), NULL);
-    for (int column = 0; column < 2; column++) {
-        LVCOLUMNA record = {};
-        record.mask = LVCF_TEXT | LVCF_WIDTH;
-        record.cx = 100;
-        record.pszText = (char *)"column";
-        SendMessageA(c.list, LVM_INSERTCOLUMNA, column, (LPARAM)&record);
-    }
-    return c;
-}
-
-/* The rows of the list, "name=use" each. */
-std::vector<std::string> ListRowsOf(HWND list)
-{
-    std::vector<std::string> rows;
-    int count = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    for (int row = 0; row < count; row++) {
-        std::string texts[2];
-        for (int column = 0; column < 2; column++) {
-            char text[256] = "";
-            LVITEMA item = {};
-            item.iSubItem = column;
-            item.pszText = text;
-            item.cchTextMax = sizeof(text);
-            SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM)&item);
-            texts[column] = text;
-        }
-        rows.push_back(texts[0] + "=" + texts[1]);
-    }
-    return rows;
-}
+/* The install folder's aircraft as the Report shows it, opened: a gauge
+   of the package's gauges folder found, one that is nowhere missing. */
+const char kCessna[] = "  Cessna [1/0] -\n"
+                       "    Main [3/3] -\n"
+                       "      stock!a [2/2]\n"
+                       "      pkgonly!b [2/2]\n"
+                       "      nowhere!c [4/4]\n";
 
 std::string Window(const std::string &section, const std::string &title, const std::string &entries)
 {
@@ -104,7 +52,7 @@ protected:
                   + std::to_string(GetCurrentProcessId());
         ASSERT_FALSE(FileExists(config)) << "a configuration file of the prefix's own is in the way: " << config;
 
-        Write(config, Utf16("[Main]\r\nSimObjectPaths.0=SimObjects\\Airplanes\r\nSimObjectPaths.1=" + outside + "\r\n"));
+        Write(config, Utf16Text("[Main]\r\nSimObjectPaths.0=SimObjects\\Airplanes\r\nSimObjectPaths.1=" + outside + "\r\n"));
         Write(package + "\\add-on.xml",
               "<?xml version=\"1.0\"?>\r\n<SimBase.Document Type=\"AddOnXml\">\r\n"
               "<AddOn.Component><Category>SimObjects</Category><Path>Planes</Path></AddOn.Component>\r\n"
@@ -132,6 +80,10 @@ protected:
     }
     void TearDown() override
     {
+        if (scanParent != NULL) {
+            DestroyAuditSets();
+            DestroyWindow(scanParent);
+        }
         g_simulatorKind = SIM_NONE;
         g_simulatorRoot[0] = '\0';
         DeleteFileA(config.c_str());
@@ -140,18 +92,39 @@ protected:
     }
     void Write(const std::string &path, const std::string &bytes) { ASSERT_TRUE(WriteFileBytes(path, bytes)) << path; }
 
+    /* Runs the program's scan of the simulator into a hidden list with the
+       main list's two columns; returns its rows, the status line's text in
+       *status. The audit's sets stay for the Used-by reading. */
+    std::vector<std::vector<std::string>> Scan(std::string *status)
+    {
+        scanParent = CreateWindowExA(0, "STATIC", "scan", WS_POPUP, 0, 0, 400, 300, NULL, NULL,
+                                     GetModuleHandleA(NULL), NULL);
+        HWND list = CreateWindowExA(0, WC_LISTVIEWA, "", WS_CHILD | LVS_REPORT, 0, 0, 300, 200, scanParent, NULL,
+                                    GetModuleHandleA(NULL), NULL);
+        HWND statusLine = CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 210, 300, 20, scanParent, NULL,
+                                          GetModuleHandleA(NULL), NULL);
+        for (int column = 0; column < 2; column++) {
+            LVCOLUMNA record = {};
+            record.mask = LVCF_TEXT | LVCF_WIDTH;
+            record.cx = 100;
+            record.pszText = (char *)"column";
+            SendMessageA(list, LVM_INSERTCOLUMNA, column, (LPARAM)&record);
+        }
+        CreateAuditSets();
+        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
+        RunAuditScan(list, statusLine);
+        *status = WindowText(statusLine);
+        return ListRows(list);
+    }
+
     std::string base, root, outside, config, package;
+    HWND scanParent = NULL;
 };
 
 TEST_F(ContainerReport, TheReportShowsEveryContainersAircraft)
 {
     ReportView view = OpenReport(root);
-    EXPECT_EQ("Planes [1/0] +\n"
-              "  Cessna [1/0] -\n"
-              "    Main [3/3] -\n"
-              "      stock!a [2/2]\n"
-              "      pkgonly!b [2/2]\n"
-              "      nowhere!c [4/4]\n"
+    EXPECT_EQ("Planes [1/0] +\n" + std::string(kCessna) +
               "  Jet [1/0] -\n"
               "    Twin panel [3/3] -\n"
               "      twin!g [2/2]\n"
@@ -166,12 +139,11 @@ TEST_F(ContainerReport, TheReportShowsEveryContainersAircraft)
 
 TEST_F(ContainerReport, TheScanAndTheUsedByRowsReadTheSameContainers)
 {
-    ScanControls window = MakeScanControls();
-    CreateAuditSets();
-    lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
-    RunAuditScan(window.list, window.status);
+    std::string status;
+    std::vector<std::vector<std::string>> listed = Scan(&status);
     EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
-    EXPECT_EQ((std::vector<std::string>{ "stock=1", "twin=1" }), ListRowsOf(window.list))
+    EXPECT_EQ("Ready", status);
+    EXPECT_EQ((std::vector<std::vector<std::string>>{ { "stock", "1" }, { "twin", "1" } }), listed)
         << "the package's gauges are never listed";
 
     struct {
@@ -191,8 +163,6 @@ TEST_F(ContainerReport, TheScanAndTheUsedByRowsReadTheSameContainers)
         FreeUsedBy(&list);
         EXPECT_EQ(c.rows, rows) << c.gauge << ": expected\n" << RowsText(c.rows) << "got\n" << RowsText(rows);
     }
-    DestroyAuditSets();
-    DestroyWindow(window.parent);
 }
 
 /* Without the configuration file, SimObjects\Airplanes and
@@ -203,25 +173,17 @@ TEST_F(ContainerReport, WithoutTheConfigurationFileTheDefaultContainers)
     DeleteFileA(config.c_str());
     RemoveTree(root + "\\SimObjects\\Rotorcraft");
     ReportView view = OpenReport(root);
-    EXPECT_EQ("Planes [1/0] +\n"
-              "  Cessna [1/0] -\n"
-              "    Main [3/3] -\n"
-              "      stock!a [2/2]\n"
-              "      pkgonly!b [2/2]\n"
-              "      nowhere!c [4/4]\n"
+    EXPECT_EQ("Planes [1/0] +\n" + std::string(kCessna) +
               "  Heli [1/0] -\n"
               "    VCockpit01 [3/3] -\n"
               "      pkgonly!x [2/2]\n",
               view.outline);
 
-    ScanControls window = MakeScanControls();
-    CreateAuditSets();
-    RunAuditScan(window.list, window.status);
+    std::string status;
+    Scan(&status);
     EXPECT_EQ(SCAN_GAP_NO_CONTAINER, g_scanGap.kind) << g_scanGap.path;
     EXPECT_EQ(root + "\\SimObjects\\Rotorcraft", std::string(g_scanGap.path));
-    EXPECT_EQ("Ready - incomplete: not everything could be read", WindowText(window.status));
-    DestroyAuditSets();
-    DestroyWindow(window.parent);
+    EXPECT_EQ("Ready - incomplete: not everything could be read", status);
 }
 
 }  // namespace

@@ -20,22 +20,6 @@
 
 namespace {
 
-/* UTF-16 little-endian with its mark, of ASCII or Latin-1 text. */
-std::string Utf16(const std::string &text, bool bigEndian = false)
-{
-    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (unsigned char c : text) {
-        if (bigEndian) {
-            bytes += '\0';
-            bytes += (char)c;
-        } else {
-            bytes += (char)c;
-            bytes += '\0';
-        }
-    }
-    return bytes;
-}
-
 std::vector<std::string> Folders(const PathList &list)
 {
     std::vector<std::string> folders;
@@ -149,9 +133,9 @@ TEST_F(Containers, TheConfigurationFilesList)
         { "empty values are no list", "[Main]\r\nSimObjectPaths.0=\r\n", true, { airplanes, rotorcraft } },
         { "keys in any case", "[MAIN]\r\nsimobjectpaths.0=Lower\r\n", true, { root + "\\Lower" } },
         { "UTF-16 with its mark",
-          Utf16("[Main]\r\nSimObjectPaths.0=SimObjects\\Airplanes\r\nSimObjectPaths.1=" + outside + "\\\xC9t\xE9\r\n"),
+          Utf16Text("[Main]\r\nSimObjectPaths.0=SimObjects\\Airplanes\r\nSimObjectPaths.1=" + outside + "\\\xC9t\xE9\r\n"),
           true, { airplanes, outside + "\\\xC9t\xE9" } },
-        { "UTF-16 big-endian", Utf16("[Main]\r\nSimObjectPaths.0=Big\r\n", true), true, { root + "\\Big" } },
+        { "UTF-16 big-endian", Utf16Text("[Main]\r\nSimObjectPaths.0=Big\r\n", true), true, { root + "\\Big" } },
     };
     sources.simObjectsFiles[0][0] = sources.simObjectsFiles[1][0] = '\0';
     sources.addOnsFiles[0][0] = sources.addOnsFiles[1][0] = sources.addOnsFolder[0] = '\0';
@@ -212,7 +196,7 @@ TEST_F(Containers, SimObjectsCfgEntries)
           "[Entry.5]\r\nTitle=Off\r\nPath=Off\r\nActive=0\r\n"
           "[Other]\r\nPath=NotAnEntry\r\n");
     Write(base + "\\user\\SimObjects.cfg",
-          Utf16("[Entry.0]\r\nTitle=Mine\r\nPath=SimObjects\\Mine\r\nActive=TRUE\r\n"
+          Utf16Text("[Entry.0]\r\nTitle=Mine\r\nPath=SimObjects\\Mine\r\nActive=TRUE\r\n"
                 "[Entry.1]\r\nTitle=Again\r\nPath=SimObjects\\Rotorcraft\r\nActive=True\r\n"));
     std::vector<std::string> folders;
     ScanGap gap;
@@ -240,7 +224,7 @@ TEST_F(Containers, AddOnPackages)
           "  </AddOn.Component>\r\n  <AddOn.Component>\r\n    <Category>Scenery</Category>\r\n"
           "    <Path>Scenery</Path>\r\n  </AddOn.Component>\r\n</SimBase.Document>\r\n");
     Write(documents + "\\Beta\\add-on.xml",
-          Utf16("<SimBase.Document><AddOn.Component><Category>simobjects</Category><Path>" + outside
+          Utf16Text("<SimBase.Document><AddOn.Component><Category>simobjects</Category><Path>" + outside
                 + "\\Beta &amp; Co</Path></AddOn.Component><AddOn.Component><Path>"
                 + outside + "\\BetaGauges</Path><Category>GAUGES</Category></AddOn.Component></SimBase.Document>"));
     Write(documents + "\\Notes\\readme.txt", "no package");
@@ -342,13 +326,6 @@ TEST_F(Containers, FS2004HasTheAircraftFolder)
     sources.root[0] = '\0';
     Read(&folders, NULL, &gap);
     EXPECT_TRUE(folders.empty()) << "an empty root lists" << Joined(folders);
-}
-
-std::string SystemFolder(int csidl)
-{
-    char folder[MAX_PATH] = "";
-    SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, folder);
-    return folder;
 }
 
 /* Where each simulator's files are looked for: the user's and the machine's

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/call_hook.h"
+#include "common/e2e.h"
 #include "common/dialog_template.h"
 #include "common/simulator_keys.h"
 #include "common/test_util.h"
@@ -77,39 +78,16 @@ struct ChooserScript {
 
 ChooserScript *g_chooserScript;
 
-std::string CellText(HWND list, int row, int column)
-{
-    char text[512] = "";
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM)&item);
-    return text;
-}
-
-std::string HeaderText(HWND list, int column)
-{
-    char text[256] = "";
-    LVCOLUMNA record = {};
-    record.mask = LVCF_TEXT;
-    record.pszText = text;
-    record.cchTextMax = sizeof(text);
-    if (!SendMessageA(list, LVM_GETCOLUMNA, column, (LPARAM)&record))
-        return "<none>";
-    return text;
-}
-
 void ReadChooser(HWND dialog, ChooserView &view)
 {
     view.opened = true;
     view.caption = TextOf(dialog);
     HWND list = GetDlgItem(dialog, IDC_SIMULATOR_LIST);
     for (int column = 0; column < 3; column++)
-        view.headers.push_back(HeaderText(list, column));
+        view.headers.push_back(ListColumnHeader(list, column));
     int count = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
     for (int row = 0; row < count; row++)
-        view.rows.push_back(CellText(list, row, 0) + " | " + CellText(list, row, 1));
+        view.rows.push_back(ListItemText(list, row, 0) + " | " + ListItemText(list, row, 1));
     view.selected = (int)SendMessageA(list, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
     view.selectedCount = (int)SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0);
     view.focusOnList = GetFocus() == list;
@@ -162,53 +140,13 @@ LRESULT CALLBACK WatchChooser(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(script != NULL ? script->hook : NULL, code, wParam, lParam);
 }
 
-void Click(HWND dialog, int id)
-{
-    SendMessageA(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-}
-
-void PostKeyTo(HWND target, WPARAM key)
-{
-    PostMessageA(target, WM_KEYDOWN, key, 1);
-    PostMessageA(target, WM_KEYUP, key, 0xC0000001);
-}
-
-/* Selects row alone, as a click on it does. */
+/* Selects row alone (none for -1), as a click on it does. */
 void SelectOnly(HWND dialog, int row)
 {
     HWND list = GetDlgItem(dialog, IDC_SIMULATOR_LIST);
-    LVITEMA item = {};
-    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
-    item.state = 0;
-    SendMessageA(list, LVM_SETITEMSTATE, (WPARAM)-1, (LPARAM)&item);
-    if (row >= 0) {
-        item.state = LVIS_SELECTED | LVIS_FOCUSED;
-        SendMessageA(list, LVM_SETITEMSTATE, row, (LPARAM)&item);
-    }
-}
-
-/* A double-click of the left button in the middle of row's label. */
-void DoubleClickRow(HWND dialog, int row)
-{
-    HWND list = GetDlgItem(dialog, IDC_SIMULATOR_LIST);
-    RECT rect = {};
-    rect.left = LVIR_LABEL;
-    SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM)&rect);
-    LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(list, WM_LBUTTONUP, 0, at);
-    SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-    SendMessageA(list, WM_LBUTTONUP, 0, at);
-}
-
-void SendHelpOnList(HWND dialog)
-{
-    HELPINFO info = {};
-    info.cbSize = sizeof(info);
-    info.iContextType = HELPINFO_WINDOW;
-    info.iCtrlId = IDC_SIMULATOR_LIST;
-    info.hItemHandle = GetDlgItem(dialog, IDC_SIMULATOR_LIST);
-    SendMessageA(dialog, WM_HELP, 0, (LPARAM)&info);
+    int rows = (int)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
+    for (int other = 0; other < rows; other++)
+        SetListSelection(list, other, other == row);
 }
 
 class ListChooser : public ::testing::Test {
@@ -216,9 +154,7 @@ protected:
     void SetUp() override
     {
         g_instance = GetModuleHandleA(NULL);
-        ClearLaterSimulators();
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2002_KEY);
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2004_KEY);
+        ClearSimulators();
         root = MakeTempFolder("listchooser");
         ASSERT_FALSE(root.empty());
         char path[MAX_PATH];
@@ -231,9 +167,7 @@ protected:
     }
     void TearDown() override
     {
-        ClearLaterSimulators();
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2002_KEY);
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2004_KEY);
+        ClearSimulators();
         DeleteFileA(settings.c_str());
         RemoveTree(root);
         g_helpFilePath[0] = '\0';
@@ -253,15 +187,11 @@ protected:
     std::vector<std::string> RegisterFour()
     {
         fs2004 = Install("fs9", "");
-        HKEY key;
-        EXPECT_EQ(ERROR_SUCCESS,
-                  RegCreateKeyExA(HKEY_LOCAL_MACHINE, FS2004_KEY, 0, NULL, 0, KEY_WRITE, NULL, &key, NULL));
-        RegSetValueExA(key, EXE_PATH_VALUE, 0, REG_SZ, (const BYTE *)fs2004.c_str(), (DWORD)fs2004.size() + 1);
-        RegCloseKey(key);
+        EXPECT_TRUE(RegisterSimulator(SIM_FS2004, fs2004));
         fsx = Install("fsx", "fsx.exe");
         esp = Install("esp", "esp.exe");
         p3d4 = Install("p3d4", "Prepar3D.exe");
-        EXPECT_TRUE(WriteInstallFolder(*KeysOf(SIM_FSX), MACHINE_OWN_VIEW, fsx));
+        EXPECT_TRUE(RegisterSimulator(SIM_FSX, fsx));
         EXPECT_TRUE(WriteInstallFolder(*KeysOf(SIM_ESP), USER_APP_PATH, esp + "\\"));
         EXPECT_TRUE(WriteInstallFolder(*KeysOf(SIM_P3D_V4), USER_APP_PATH, p3d4));
         return { "Flight Simulator 2004 | " + fs2004, "Flight Simulator X | " + fsx, "ESP | " + esp,
@@ -294,19 +224,20 @@ TEST_F(ListChooser, EndCodesAndTheSimulatorChosen)
         { "arrow down twice, then Enter",
           [](HWND d) {
               HWND list = GetDlgItem(d, IDC_SIMULATOR_LIST);
-              PostKeyTo(list, VK_DOWN);
-              PostKeyTo(list, VK_DOWN);
-              PostKeyTo(list, VK_RETURN);
+              PostKey(list, VK_DOWN);
+              PostKey(list, VK_DOWN);
+              PostKey(list, VK_RETURN);
           },
           SIM_ESP, false },
-        { "double-click on the last row", [](HWND d) { DoubleClickRow(d, 3); }, SIM_P3D_V4, false },
+        { "double-click on the last row", [](HWND d) { DoubleClickListRow(GetDlgItem(d, IDC_SIMULATOR_LIST), 3); },
+          SIM_P3D_V4, false },
         { "Cancel", [](HWND d) { Click(d, IDCANCEL); }, SIM_NONE, false },
-        { "Esc", [](HWND d) { PostKeyTo(GetDlgItem(d, IDC_SIMULATOR_LIST), VK_ESCAPE); }, SIM_NONE, false },
+        { "Esc", [](HWND d) { PostKey(GetDlgItem(d, IDC_SIMULATOR_LIST), VK_ESCAPE); }, SIM_NONE, false },
         { "close box", [](HWND d) { SendMessageA(d, WM_SYSCOMMAND, SC_CLOSE, 0); }, SIM_NONE, false },
         { "OK with no row selected keeps it open",
           [](HWND d) { SelectOnly(d, -1); Click(d, IDOK); SelectOnly(d, 2); }, SIM_ESP, true },
         { "Help button", [](HWND d) { Click(d, IDHELP); }, SIM_FS2004, true },
-        { "help request (F1)", [](HWND d) { SendHelpOnList(d); }, SIM_FS2004, true },
+        { "help request (F1)", [](HWND d) { SendHelpRequest(d, IDC_SIMULATOR_LIST); }, SIM_FS2004, true },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,7 +255,7 @@ TEST_F(ListChooser, EndCodesAndTheSimulatorChosen)
         EXPECT_EQ(1, script.opened) << c.name << ": dialogs opened";
         ASSERT_TRUE(script.view.opened) << c.name << ": no list chooser";
         EXPECT_EQ("Choose the simulator", script.view.caption) << c.name;
-        EXPECT_EQ((std::vector<std::string>{ "Simulator", "Install folder", "<none>" }), script.view.headers)
+        EXPECT_EQ((std::vector<std::string>{ "Simulator", "Install folder", "<error>" }), script.view.headers)
             << c.name;
         EXPECT_EQ(rows, script.view.rows) << c.name;
         EXPECT_EQ(0, script.view.selected) << c.name << ": the row selected at the opening";
@@ -409,24 +340,15 @@ TEST_F(ListChooser, WhichChooserShows)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ClearLaterSimulators();
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2002_KEY);
-        RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2004_KEY);
-        const char *keys[2] = { FS2002_KEY, FS2004_KEY };
-        const std::string *folders[2] = { &fs2002, &fs2004 };
-        bool wanted[2] = { c.fs2002, c.fs2004 };
-        for (int i = 0; i < 2; i++) {
-            if (!wanted[i])
-                continue;
-            HKEY key;
-            ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_LOCAL_MACHINE, keys[i], 0, NULL, 0, KEY_WRITE, NULL,
-                                                     &key, NULL));
-            RegSetValueExA(key, EXE_PATH_VALUE, 0, REG_SZ, (const BYTE *)folders[i]->c_str(),
-                           (DWORD)folders[i]->size() + 1);
-            RegCloseKey(key);
+        ClearSimulators();
+        if (c.fs2002) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2002, fs2002));
+        }
+        if (c.fs2004) {
+            ASSERT_TRUE(RegisterSimulator(SIM_FS2004, fs2004));
         }
         if (c.fsx) {
-            ASSERT_TRUE(WriteInstallFolder(*KeysOf(SIM_FSX), MACHINE_OWN_VIEW, fsxFolder));
+            ASSERT_TRUE(RegisterSimulator(SIM_FSX, fsxFolder));
         }
         if (c.p3d6) {
             ASSERT_TRUE(WriteInstallFolder(*KeysOf(SIM_P3D_V6), USER_APP_PATH, p3dFolder));
