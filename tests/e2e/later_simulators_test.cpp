@@ -332,4 +332,35 @@ TEST_F(LaterSimulatorEndToEnd, AContainerOnADiskThatIsNotConnected)
     EXPECT_EQ(2u, exitCode);
 }
 
+/* A second start while the first copy's list chooser waits at start-up ends
+   with 0 and brings that chooser to the front, as with the two-button one. */
+TEST_F(LaterSimulatorEndToEnd, ASecondStartBringsTheListChooserToTheFront)
+{
+    std::string root = MakeFixtureSimulator("front", SmallSimulatorFiles());
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+    ASSERT_TRUE(WriteFileBytes(root + "\\fsx.exe", "program"));
+    ASSERT_TRUE(RegisterSimulator(SIM_FSX, root));
+    std::string folder = InstallProgram("front");
+    RunningProgram first;
+    ASSERT_TRUE(StartProgram(folder, &first));
+    HWND chooser = WaitForProcessWindow(first.processId, "Choose the simulator");
+    ASSERT_NE((HWND)NULL, chooser) << "no list chooser";
+
+    HWND other = OpenOwnWindow("Another program");
+    ASSERT_NE((HWND)NULL, other);
+    SetForegroundWindow(other);
+    ASSERT_EQ(other, WaitForForeground(other)) << "cannot take the front";
+    RunningProgram second;
+    ASSERT_TRUE(StartProgram(folder, &second));
+    DWORD exitCode = 99;
+    ASSERT_TRUE(WaitForExit(second, &exitCode)) << "the second copy runs on";
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_EQ(chooser, WaitForForeground(chooser)) << "the chooser was not brought to the front";
+
+    CloseByCancel(chooser);
+    ASSERT_TRUE(WaitForExit(first, &exitCode));
+    EXPECT_EQ(0u, exitCode);
+    EXPECT_FALSE(FileExists(SettingsPath(folder))) << "Cancel wrote the settings";
+}
+
 }  // namespace
