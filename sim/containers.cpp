@@ -268,7 +268,7 @@ static void ReadPackageFolder(ContainerReading *reading, const char *folder)
     FindClose(search);
 }
 
-/* The packages of one add-on.cfg: the PATH= of each [Package.N] (a
+/* The packages of one add-ons.cfg: the PATH= of each [Package.N] (a
    package) and then of each [DiscoveryPath.N] (a folder of packages), in
    the order of N, relative to the install folder. A package or folder that
    the file names and that is not there is a gap: it may lie on a disk that
