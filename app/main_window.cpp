@@ -17,6 +17,7 @@
 #include "support/running_copy.h"
 #include "support/settings.h"
 #include "support/shell.h"
+#include "support/ui_text.h"
 #include "support/window.h"
 #include "support/ui_text.h"
 
@@ -27,16 +28,20 @@ enum { MAX_COLUMN_WIDTH = 32767 };
 #define TITLE_FS2002 " - FS2002"
 #define TITLE_FS2004 " - FS2004"
 
-/* Appends " - FS2002" or " - FS2004" to text (room for 9 more characters)
-   and makes it the caption of window. */
+/* Appends " - FS2002", " - FS2004" or a later simulator's text (" - FSX",
+   " - P3D v4": SimulatorTitle) to text (room for 9 more characters) and
+   makes it the caption of window. */
 void SetMainTitle(HWND window, char *text, SimulatorKind kind)
 {
     /* the caller's room: the text, 9 more characters and the terminator */
     int size = lstrlenA(text) + (int)sizeof(TITLE_FS2002);
+    char later[UI_TEXT_SIZE];
     if (kind == SIM_FS2002)
         AppendText(text, size, TITLE_FS2002);
     else if (kind == SIM_FS2004)
         AppendText(text, size, TITLE_FS2004);
+    else
+        AppendText(text, size, SimulatorTitle(kind, later, sizeof(later)));
     SetWindowTextA(window, text);
 }
 

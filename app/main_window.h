@@ -6,9 +6,8 @@
 #include <windows.h>
 
 #include "sim/simulator.h"
+#include "support/settings.h"
 #include "support/shell.h"
-
-#define SETTINGS_SECTION "Settings"
 
 INT_PTR OpenMainWindow(SimulatorKind kind);
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,21 +6,23 @@
 #include "audit/exclusion.h"
 #include "audit/panel_count.h"
 #include "res/resource.h"
-#include "sim/simulator.h"
+#include "sim/containers.h"
 #include "support/ui_text.h"
 
 /* Counts the chosen simulator afresh into the two empty sets: one record
-   per gauge file with the number of panel entries that use it, and the
-   names of the exclusion list; what could not be read is noted in gap,
-   which starts complete. The status line shows the walk's progress. */
+   per gauge file with the number of panel entries that use it in the
+   panel files of all its aircraft containers (read once for this count),
+   and the names of the exclusion list; what could not be read is noted in
+   gap, which starts complete. The status line shows the walk's progress. */
 void CountSimulator(HWND statusLine, StringSet *catalogue, StringSet *exclusions, ScanGap *gap)
 {
     ResetGap(gap);
     CatalogueGauges(catalogue);
     LoadExclusionList(exclusions, gap);
-    char folder[2048];
-    if (SimulatorPath(folder, sizeof(folder), "aircraft") != NULL)
-        CountAircraftFolder(statusLine, folder, catalogue, gap);
+    SimulatorContainers containers;
+    ReadSimulatorContainers(&containers, gap);
+    CountContainers(statusLine, &containers, catalogue, gap);
+    FreeContainers(&containers);
 }
 
 /* Rebuilds the catalogue, the exclusion set and the list: every gauge file

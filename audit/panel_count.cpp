@@ -38,30 +38,100 @@ static void CountWalkedPanel(void *context, const char *path)
     CountPanelFile((const CountTarget *)context, path);
 }
 
+/* One count of aircraft containers: the lookup of gauge names, the walk
+   and how many containers it has walked. */
+struct ContainerCount {
+    CountTarget count;
+    AircraftWalk walk;
+    int walked;
+    const char *first;              /* the first container asked for */
+};
+
+/* Starts a count into the use counts of catalogue, showing the walk's
+   progress in statusLine (null: none) and noting in gap what could not be
+   read. */
+static void BeginCount(ContainerCount *count, HWND statusLine, StringSet *catalogue, ScanGap *gap)
+{
+    ZeroMemory(count, sizeof(*count));
+    count->count.catalogue = catalogue;
+    count->count.gap = gap;
+    count->walk.statusLine = statusLine;
+    count->walk.gap = gap;
+    count->walk.panelFile = CountWalkedPanel;
+    count->walk.context = &count->count;
+}
+
+/* The gap kind that a container of a later simulator is noted with for
+   what the check of an aircraft folder found: a container is named by the
+   simulator's files, not the aircraft folder. */
+static int ContainerGapKind(int kind)
+{
+    switch (kind) {
+    case SCAN_GAP_NO_AIRCRAFT:
+        return SCAN_GAP_NO_CONTAINER;
+    case SCAN_GAP_AIRCRAFT_FILE:
+        return SCAN_GAP_CONTAINER_FILE;
+    case SCAN_GAP_AIRCRAFT_LINK:
+        return SCAN_GAP_CONTAINER_LINK;
+    default:
+        return kind;
+    }
+}
+
+/* Counts every panel file in folder and below it, once the folder is found
+   walkable (CheckAircraftFolder; the gap of a later simulator's container,
+   later, of its own kind). The lookups go through an index of the
+   catalogue, made at the first walk, which does not change while it is
+   counted, so that each costs the same whatever its size; without memory
+   for the index they go to the set. */
+static void CountContainer(ContainerCount *count, const char *folder, BOOL later)
+{
+    if (count->first == NULL)
+        count->first = folder;
+    ScanGap found;
+    ResetGap(&found);
+    if (!CheckAircraftFolder(folder, later ? &found : count->count.gap)) {
+        NoteGap(count->count.gap, ContainerGapKind(found.kind), found.path);
+        return;
+    }
+    if (count->walked++ == 0)
+        count->count.index = NameIndexBuild(count->count.catalogue);
+    WalkAircraftFolder(&count->walk, folder);
+}
+
+/* Ends a count: a walk that found no panel file at all makes the count
+   incomplete (noPanelsKind, with the first container), since no installed
+   simulator has no panel. */
+static void EndCount(ContainerCount *count, int noPanelsKind)
+{
+    if (count->count.index != NULL)
+        NameIndexFree((NameIndex *)count->count.index);
+    if (count->walked > 0 && count->walk.panelFiles == 0)
+        NoteGap(count->count.gap, noPanelsKind, count->first);
+}
+
 /* Counts every panel file in folder and below it into the use counts of
    catalogue, showing the walk's progress in statusLine (null: none), and
    notes in gap what could not be read: an aircraft folder that is not
    there, not a folder or a link leading nowhere, and a walk that found no
-   panel file at all, make the count incomplete too, since no installed
-   simulator has no panel. The lookups go through an index of the
-   catalogue, which does not change while it is counted, so that each costs
-   the same whatever its size; without memory for the index they go to the
-   set. */
+   panel file at all, make the count incomplete too (see CountContainer). */
 void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap)
 {
-    if (!CheckAircraftFolder(folder, gap))
-        return;
-    NameIndex *index = NameIndexBuild(catalogue);
-    CountTarget count = { catalogue, index, gap };
-    AircraftWalk walk;
-    ZeroMemory(&walk, sizeof(walk));
-    walk.statusLine = statusLine;
-    walk.gap = gap;
-    walk.panelFile = CountWalkedPanel;
-    walk.context = &count;
-    WalkAircraftFolder(&walk, folder);
-    if (index != NULL)
-        NameIndexFree(index);
-    if (walk.panelFiles == 0)
-        NoteGap(gap, SCAN_GAP_NO_PANELS, folder);
+    ContainerCount count;
+    BeginCount(&count, statusLine, catalogue, gap);
+    CountContainer(&count, folder, FALSE);
+    EndCount(&count, SCAN_GAP_NO_PANELS);
+}
+
+/* Counts every panel file of every aircraft container of containers, each
+   walked once in their order, as CountAircraftFolder counts one folder: a
+   container that cannot be walked is a gap, and so is a walk of them all
+   that found no panel file. */
+void CountContainers(HWND statusLine, const SimulatorContainers *containers, StringSet *catalogue, ScanGap *gap)
+{
+    ContainerCount count;
+    BeginCount(&count, statusLine, catalogue, gap);
+    for (const char *folder = FirstContainer(containers); folder != NULL; folder = NextContainer(containers, folder))
+        CountContainer(&count, folder, containers->later);
+    EndCount(&count, containers->later ? SCAN_GAP_NO_CONTAINER_PANELS : SCAN_GAP_NO_PANELS);
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "sim/containers.h"
 #include "support/name_index.h"
 #include "support/scan_gap.h"
 #include "support/string_set.h"
@@ -20,5 +21,6 @@ struct CountTarget {
 void *FindCountedGauge(const CountTarget *count, const char *gaugeName);
 void CountPanelFile(const CountTarget *count, const char *panelPath);
 void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap);
+void CountContainers(HWND statusLine, const SimulatorContainers *containers, StringSet *catalogue, ScanGap *gap);
 
 #endif

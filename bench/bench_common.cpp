@@ -26,9 +26,17 @@ double NowMs(void)
     return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
 }
 
+/* What every figure's name begins with; see SetFigurePrefix. */
+static char s_figurePrefix[32];
+
+void SetFigurePrefix(const char *prefix)
+{
+    lstrcpynA(s_figurePrefix, prefix, sizeof(s_figurePrefix));
+}
+
 void PrintFigure(const char *name, double value)
 {
-    printf("%s=%.3f\n", name, value);
+    printf("%s%s=%.3f\n", s_figurePrefix, name, value);
     fflush(stdout);
 }
 

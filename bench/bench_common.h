@@ -16,8 +16,10 @@
    precision. */
 double NowMs(void);
 
-/* Prints one figure as "name=value" for bench/run to collect. */
+/* Prints one figure as "name=value" for bench/run to collect, the name led
+   by the prefix last set ("" at first). */
 void PrintFigure(const char *name, double value);
+void SetFigurePrefix(const char *prefix);
 
 /* The peak working set of this process, in KiB. */
 DWORD PeakWorkingSetKb(void);

@@ -1,5 +1,10 @@
-/* bench_velmora MODE ROOT: one measurement on the simulator folder ROOT,
-   printed as name=value lines for bench/run.
+/* bench_velmora MODE ROOT [KIND PREFIX]: one measurement on the simulator
+   folder ROOT, printed as name=value lines for bench/run. With KIND (a
+   SimulatorKind code, such as 20 for Flight Simulator X) the simulator is
+   taken for that kind: read and scan walk every aircraft container that its
+   files name (the configuration file in this prefix's application data),
+   and every figure's name begins with PREFIX. The other modes know the
+   aircraft folder alone.
      read         read every panel.cfg, then every aircraft.cfg, whole, once
      count        the scan's counting through the profile reader
      scan         the program's own audit scan (RunAuditScan), and the count
@@ -13,6 +18,7 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
+#include <stdlib.h>
 
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
@@ -20,6 +26,7 @@
 #include "bench/bench_common.h"
 #include "report/report.h"
 #include "report/used_by.h"
+#include "sim/containers.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
 
@@ -52,16 +59,25 @@ static void ReadOne(const char *path, void *context)
     t->bytes += got;
 }
 
-static void Read(const char *aircraft)
+/* Reads every panel.cfg, then every aircraft.cfg, of every aircraft
+   container of the chosen simulator (the aircraft folder of FS2004), each
+   whole once. */
+static void Read(void)
 {
+    SimulatorContainers containers;
+    ReadSimulatorContainers(&containers, NULL);
+    PrintFigure("containers", containers.folders.count);
     ReadTotals panels = {0, 0, NULL, 0};
     double start = NowMs();
-    WalkFiles(aircraft, "panel.cfg", ReadOne, &panels);
+    for (const char *folder = FirstContainer(&containers); folder != NULL; folder = NextContainer(&containers, folder))
+        WalkFiles(folder, "panel.cfg", ReadOne, &panels);
     double panelTime = NowMs() - start;
     ReadTotals configs = {0, 0, NULL, 0};
     start = NowMs();
-    WalkFiles(aircraft, "aircraft.cfg", ReadOne, &configs);
+    for (const char *folder = FirstContainer(&containers); folder != NULL; folder = NextContainer(&containers, folder))
+        WalkFiles(folder, "aircraft.cfg", ReadOne, &configs);
     double configTime = NowMs() - start;
+    FreeContainers(&containers);
     PrintFigure("read_panels_ms", panelTime);
     PrintFigure("read_aircraft_ms", configTime);
     PrintFigure("panel_files", panels.files);
@@ -144,12 +160,16 @@ static void Scan(void)
             BlockFree(set);
         }
     }
+    PrintFigure("scan_product_complete", g_scanGap.kind == SCAN_COMPLETE ? 1 : 0);
     /* the walk and counting alone, on the catalogue that the scan left */
+    SimulatorContainers containers;
+    ReadSimulatorContainers(&containers, NULL);
+    start = NowMs();
+    CountContainers(status, &containers, g_gaugeSet, &g_scanGap);
+    PrintFigure("scan_product_counting_ms", NowMs() - start);
+    FreeContainers(&containers);
     char aircraft[2048];
-    if (SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
-        start = NowMs();
-        CountAircraftFolder(status, aircraft, g_gaugeSet, &g_scanGap);
-        PrintFigure("scan_product_counting_ms", NowMs() - start);
+    if (!IsLaterSimulator(g_simulatorKind) && SimulatorPath(aircraft, sizeof(aircraft), "aircraft") != NULL) {
         /* the program's counting of each panel file, walked by the bench */
         start = NowMs();
         ScanGap gap;
@@ -282,9 +302,13 @@ static void Report(const char *aircraft, const char *mode)
 
 int main(int argc, char **argv)
 {
-    if (argc < 3) {
-        fprintf(stderr, "usage: bench_velmora MODE SIMULATOR-FOLDER\n");
+    if (argc != 3 && argc != 5) {
+        fprintf(stderr, "usage: bench_velmora MODE SIMULATOR-FOLDER [KIND PREFIX]\n");
         return 2;
+    }
+    if (argc == 5) {
+        g_simulatorKind = atoi(argv[3]);
+        SetFigurePrefix(argv[4]);
     }
     INITCOMMONCONTROLSEX controls = {sizeof(controls), ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
     InitCommonControlsEx(&controls);
@@ -294,7 +318,7 @@ int main(int argc, char **argv)
         return 2;
     const char *mode = argv[1];
     if (lstrcmpA(mode, "read") == 0)
-        Read(aircraft);
+        Read();
     else if (lstrcmpA(mode, "count") == 0)
         MeasureCounting("count_reader", argv[2], aircraft, TRUE);
     else if (lstrcmpA(mode, "scan") == 0)

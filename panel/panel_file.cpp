@@ -48,60 +48,6 @@ static BOOL IsVirtualCockpitName(const char *name)
     return TRUE;
 }
 
-/* Makes the name list that the profile reader left in list
-   (PANEL_LIST_SIZE bytes, count characters reported) end inside the block
-   with an empty name. A list that did not fit comes back cut in the middle
-   of its last name: that name is dropped rather than read as another one
-   ("fltsim.1000" cut to "fltsim.1"). Returns the number of characters of
-   the whole names kept. */
-static DWORD EndNameList(char *list, DWORD count)
-{
-    if (count > PANEL_LIST_SIZE - 2)
-        count = PANEL_LIST_SIZE - 2;
-    DWORD start = 0;
-    while (start < count && list[start] != '\0') {
-        DWORD end = start;
-        while (end < count && list[end] != '\0')
-            end++;
-        if (end >= count)
-            break;              /* not ended within what was read: cut */
-        start = end + 1;
-    }
-    list[start] = '\0';
-    list[start + 1] = '\0';
-    return start;
-}
-
-/* Reads into a new PANEL_LIST_SIZE block the key names of section of the
-   file that profile holds, or its section names when section is null, in
-   file order; the caller frees it with BlockFree. Returns null when the list
-   is empty or no block can be had. A list that filled the block was cut,
-   and what was cut off may matter: its last, cut name is dropped and the
-   gap is noted with path, as is a block that memory could not give. */
-char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap)
-{
-    char *names = (char *)BlockAlloc(PANEL_LIST_SIZE);
-    if (names == NULL) {
-        NoteGap(gap, SCAN_GAP_MEMORY, path);
-        return NULL;
-    }
-    DWORD got = section != NULL ? ProfileKeyNames(profile, section, names, PANEL_LIST_SIZE)
-                                : ProfileSectionNames(profile, names, PANEL_LIST_SIZE);
-    if (got >= PANEL_LIST_SIZE - 2)
-        NoteGap(gap, SCAN_GAP_LIST, path);
-    if (EndNameList(names, got) == 0) {
-        BlockFree(names);
-        return NULL;
-    }
-    return names;
-}
-
-/* The name after name in a list of NUL-ended names. */
-static const char *NextListName(const char *name)
-{
-    return name + lstrlenA(name) + 1;
-}
-
 /* TRUE when the list of NUL-ended names (ended by an empty name; null for
    none) holds name, as profile names match. */
 static BOOL ListHasName(const char *list, const char *name)
@@ -399,14 +345,27 @@ static BOOL FolderHasGauge(const char *folder, const char *name, const char *ext
     return extension[0] == '\0' ? isFolder : !isFolder;
 }
 
-/* TRUE when the gauge gaugeName (as an entry names it, see PanelEntry) can
-   be found where the simulator looks for it: first in the folder of the
-   panel file at panelPath, then in gaugesFolder (null or "" for none), in
-   each as name.gau, name.cab, name.dll or a folder name. An empty name is
-   found nowhere. */
-BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
+/* TRUE when folder holds the gauge name as name.gau, name.cab, name.dll or
+   a folder name. */
+static BOOL FolderHasAnyGauge(const char *folder, const char *name)
 {
     static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
+    for (int k = 0; folder[0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
+        if (FolderHasGauge(folder, name, kinds[k]))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* TRUE when the gauge gaugeName (as an entry names it, see PanelEntry) can
+   be found where the simulator looks for it: first in the folder of the
+   panel file at panelPath, then in gaugesFolder (null or "" for none), then
+   in each folder of moreFolders (the gauges folders of add-on packages;
+   null for none), in each as name.gau, name.cab, name.dll or a folder
+   name. An empty name is found nowhere. */
+BOOL GaugeIsFoundIn(const char *panelPath, const char *gaugesFolder, const PathList *moreFolders,
+                    const char *gaugeName)
+{
     char folders[2][MAX_PATH * 2];
     if (gaugeName[0] == '\0')
         return FALSE;
@@ -414,10 +373,20 @@ BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *g
     ParentDirectory(folders[0]);
     lstrcpynA(folders[1], gaugesFolder != NULL ? gaugesFolder : "", sizeof(folders[1]));
     for (int f = 0; f < 2; f++) {
-        for (int k = 0; folders[f][0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
-            if (FolderHasGauge(folders[f], gaugeName, kinds[k]))
-                return TRUE;
-        }
+        if (FolderHasAnyGauge(folders[f], gaugeName))
+            return TRUE;
+    }
+    for (const char *folder = moreFolders != NULL ? PathListFirst(moreFolders) : NULL; folder != NULL;
+         folder = PathListNext(moreFolders, folder)) {
+        if (FolderHasAnyGauge(folder, gaugeName))
+            return TRUE;
     }
     return FALSE;
+}
+
+/* TRUE when the gauge gaugeName can be found in the folder of the panel
+   file at panelPath or in gaugesFolder (see GaugeIsFoundIn). */
+BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
+{
+    return GaugeIsFoundIn(panelPath, gaugesFolder, NULL, gaugeName);
 }

@@ -10,12 +10,13 @@
 
 #include <windows.h>
 
+#include "support/path_list.h"
 #include "support/profile.h"
 #include "support/scan_gap.h"
 
 #define WINDOW_TITLES_SECTION "Window Titles"
-/* Size of every section-name and key-name list (16 bytes short of 64 KiB). */
-#define PANEL_LIST_SIZE 65520
+/* Size of every section-name and key-name list (see ReadNameList). */
+#define PANEL_LIST_SIZE PROFILE_LIST_SIZE
 /* Size of an entry's value and of a window's title: their first 79
    characters are read. */
 #define PANEL_VALUE_SIZE 80
@@ -64,8 +65,9 @@ int VisitWindowEntries(const PanelFile *panel, const PanelWindow *window, PanelE
 void VisitPanelEntries(const PanelFile *panel, PanelEntryVisitor visit, void *context);
 char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char *out, int outSize);
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
+BOOL GaugeIsFoundIn(const char *panelPath, const char *gaugesFolder, const PathList *moreFolders,
+                    const char *gaugeName);
 
-char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap);
 char *FirstRun(char *text, char separator);
 
 #endif

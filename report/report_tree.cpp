@@ -59,9 +59,11 @@ static LPARAM KeepPanelPath(ReportTree *report, const char *path)
     return (LPARAM)report->lastPanelPath + 1;
 }
 
-/* Releases the block of panel paths; the report keeps no tree state after. */
+/* Releases the block of panel paths and the containers; the report keeps
+   no tree state after. */
 void ForgetReportTree(ReportTree *report)
 {
+    FreeContainers(&report->containers);
     BlockFree(report->panelPaths);
     report->panelPaths = NULL;
     report->panelPathsUsed = 0;
@@ -69,24 +71,24 @@ void ForgetReportTree(ReportTree *report)
     report->lastPanelPath = 0;
 }
 
-/* Opens the panel file that an aircraft shows from the panel file at path:
-   that file, or the one it borrows ([fltsim] alias=), followed once; the
-   path of the file opened is written into shown (MAX_PATH bytes). Returns
-   TRUE when that file could be read and borrows nothing itself (an alias to
-   an alias shows no windows). */
-static BOOL OpenShownPanel(const ReportTree *report, const char *path, PanelFile *panel, char *shown)
+/* Opens the panel file that an aircraft of container shows from the panel
+   file at path: that file, or the one it borrows ([fltsim] alias=, relative
+   to the container), followed once; the path of the file opened is written
+   into shown (MAX_PATH bytes). Returns TRUE when that file could be read and
+   borrows nothing itself (an alias to an alias shows no windows). */
+static BOOL OpenShownPanel(const char *container, const char *path, PanelFile *panel, char *shown)
 {
     lstrcpynA(shown, path, MAX_PATH);
     if (!OpenPanelFile(panel, path, NULL))
         return FALSE;
     char borrowed[MAX_PATH];
-    if (BorrowedPanelPath(panel, report->aircraftFolder, borrowed, sizeof(borrowed)) == NULL)
+    if (BorrowedPanelPath(panel, container, borrowed, sizeof(borrowed)) == NULL)
         return TRUE;
     ClosePanelFile(panel);
     lstrcpynA(shown, borrowed, MAX_PATH);
     if (!OpenPanelFile(panel, borrowed, NULL))
         return FALSE;
-    return BorrowedPanelPath(panel, report->aircraftFolder, borrowed, sizeof(borrowed)) == NULL;
+    return BorrowedPanelPath(panel, container, borrowed, sizeof(borrowed)) == NULL;
 }
 
 /* Whether a window gets an item: a listed window with a title, or a virtual
@@ -110,6 +112,7 @@ static void CountShownWindow(void *context, const PanelFile *, const PanelWindow
 struct ReportWalk {
     ReportTree *report;
     HTREEITEM parent;
+    const char *container;          /* the aircraft container being walked */
     char panelPath[MAX_PATH];       /* the variation's panel file, "" for none yet */
     int windows;                    /* its windows, all of them */
     int shown;                      /* those that get an item */
@@ -126,7 +129,7 @@ static void ReadShownPanel(ReportWalk *walk, const char *path)
     walk->windows = 0;
     walk->shown = 0;
     walk->parameter = 0;
-    if (OpenShownPanel(walk->report, path, &panel, shownPath)) {
+    if (OpenShownPanel(walk->container, path, &panel, shownPath)) {
         walk->windows = VisitPanelWindows(&panel, CountShownWindow, &walk->shown);
         if (walk->shown > 0)
             walk->parameter = KeepPanelPath(walk->report, shownPath);
@@ -161,25 +164,26 @@ static void ReportVariation(void *context, const AircraftVariation *variation)
 }
 
 /* Fills the tree of report under root: an aircraft item for every titled
-   variation of every aircraft.cfg of the simulator's aircraft folder,
-   deepest folders first, and counts the windows of their panels. */
+   variation of every aircraft.cfg of the simulator's aircraft containers,
+   container by container in their order, deepest folders first in each,
+   and counts the windows of their panels. The containers are read once
+   here, for the whole opening. */
 void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root)
 {
     report->tree = tree;
     report->panelCount = 0;
     report->aircraftCount = 0;
     ForgetReportTree(report);
-    if (SimulatorPath(report->aircraftFolder, sizeof(report->aircraftFolder), "aircraft") == NULL)
-        report->aircraftFolder[0] = '\0';
     if (SimulatorPath(report->gaugesFolder, sizeof(report->gaugesFolder), "gauges") == NULL)
         report->gaugesFolder[0] = '\0';
-    if (report->aircraftFolder[0] == '\0')
-        return;
+    ReadSimulatorContainers(&report->containers, NULL);
     ReportWalk walk;
     ZeroMemory(&walk, sizeof(walk));
     walk.report = report;
     walk.parent = root;
-    WalkAircraftVariations(report->aircraftFolder, NULL, ReportVariation, &walk);
+    for (walk.container = FirstContainer(&report->containers); walk.container != NULL;
+         walk.container = NextContainer(&report->containers, walk.container))
+        WalkAircraftVariations(walk.container, NULL, ReportVariation, &walk);
 }
 
 /* Where the gauges of one window go. */
@@ -190,14 +194,17 @@ struct GaugeItems {
 
 /* Entry visitor: adds a gauge item with the first field of the entry as
    the file writes it; a gauge whose file cannot be found where the
-   simulator looks (see GaugeIsFound) shows the missing-gauge picture. */
+   simulator looks (see GaugeIsFoundIn: the panel folder, the gauges folder,
+   the add-on packages' gauges folders) shows the missing-gauge picture. */
 static void AddGaugeItem(void *context, const PanelEntry *entry)
 {
     const GaugeItems *items = (const GaugeItems *)context;
     char text[PANEL_VALUE_SIZE];
     lstrcpynA(text, entry->value, sizeof(text));
     char *field = FirstRun(text, ',');
-    int image = GaugeIsFound(entry->panelPath, items->report->gaugesFolder, entry->gaugeName)
+    const ReportTree *report = items->report;
+    int image = GaugeIsFoundIn(entry->panelPath, report->gaugesFolder, &report->containers.gaugeFolders,
+                               entry->gaugeName)
                     ? REPORT_IMAGE_GAUGE : REPORT_IMAGE_GAUGE_MISSING;
     InsertReportItem(items->report->tree, items->window, field, lstrlenA(field), image, image);
 }

@@ -8,6 +8,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "sim/containers.h"
+
 /* Image indices of the Report's image list. */
 enum {
     REPORT_IMAGE_FOLDER_OPEN = 0,
@@ -19,10 +21,13 @@ enum {
 
 /* One opening's tree and what its aircraft items need when they are
    expanded: the panel file of each, kept in one block of NUL-ended paths
-   (an item's parameter is the offset of its path plus one, 0 for none). */
+   (an item's parameter is the offset of its path plus one, 0 for none),
+   and where their gauges are looked for. */
 struct ReportTree {
     HWND tree;
-    char aircraftFolder[2048];      /* "" when there is none */
+    SimulatorContainers containers; /* the aircraft containers and the
+                                       add-on packages' gauges folders, read
+                                       once for this opening */
     char gaugesFolder[2048];        /* "" when there is none */
     char *panelPaths;
     DWORD panelPathsUsed;

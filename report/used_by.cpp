@@ -6,9 +6,10 @@
 #include "audit/panel_count.h"
 #include "panel/aircraft_walk.h"
 #include "panel/panel_file.h"
-#include "sim/simulator.h"
+#include "sim/containers.h"
 #include "support/memory.h"
 #include "support/name_index.h"
+#include "support/paths.h"
 
 /* Rows the list first has room for; it doubles from there. */
 #define FIRST_ROW_CAPACITY 16
@@ -29,8 +30,12 @@ struct UsedByWalk {
     UsedByList *list;
     const void *record;             /* the gauge's catalogue record */
     CountTarget count;               /* the counting's lookup of a gauge name */
-    const char *folder;             /* the aircraft folder, as walked */
-    int folderLength;
+    const char *folder;             /* the aircraft container being walked:
+                                       aliases are relative to it */
+    const char *base;               /* what a panel file's path is shown
+                                       below: the aircraft folder, or a later
+                                       simulator's install folder */
+    int baseLength;
     UsedByPanel *lastPanel;         /* the panel file of the last row */
     StringSet *aliases;             /* UsedByAlias items by key */
 };
@@ -43,20 +48,11 @@ static int ComparePanelKeys(const void *a, const void *b)
 }
 
 /* Writes into key (size bytes) what tells the file at path from every other
-   as the file system does: its full path (".", ".." and "/" resolved as
-   opening it resolves them), upper-cased, since names match without regard
-   to case. Returns FALSE when it does not fit. */
+   as the file system does (see MakePathKey). Returns FALSE when it does not
+   fit. */
 BOOL MakePanelKey(const char *path, char *key, DWORD size)
 {
-    DWORD length = GetFullPathNameA(path, size, key, NULL);
-    if (length == 0 || length >= size) {
-        if ((DWORD)lstrlenA(path) >= size)
-            return FALSE;
-        lstrcpynA(key, path, size);
-        length = (DWORD)lstrlenA(key);
-    }
-    CharUpperBuffA(key, length);
-    return TRUE;
+    return MakePathKey(path, key, size);
 }
 
 /* Returns the panel item of the file at path, making it when the list has
@@ -76,8 +72,9 @@ static UsedByPanel *PanelOf(UsedByWalk *walk, const char *path)
             return NULL;
         lstrcpynA(panel->key, key, sizeof(panel->key));
         lstrcpynA(panel->path, path, sizeof(panel->path));
-        if (strncmp(path, walk->folder, walk->folderLength) == 0 && path[walk->folderLength] == '\\')
-            panel->relative = walk->folderLength + 1;
+        if (walk->baseLength > 0 && strncmp(path, walk->base, walk->baseLength) == 0
+            && path[walk->baseLength] == '\\')
+            panel->relative = walk->baseLength + 1;
         if (SetInsert(walk->list->panels, panel) != NULL) {
             SetFreeItem(panel);     /* cannot be: the set had no such key */
             return NULL;
@@ -204,30 +201,48 @@ static void CreditVariation(void *context, const AircraftVariation *variation)
         AppendAircraft(panel, variation->title);
 }
 
+/* Writes the folder that the panel files of containers are shown below
+   into base (baseSize bytes): for a later simulator its install folder, as
+   its containers spell it (full, without a final backslash); "" for FS2002
+   and FS2004, whose one container is that folder. */
+static void ShownBase(const SimulatorContainers *containers, char *base, int baseSize)
+{
+    base[0] = '\0';
+    if (!containers->later)
+        return;
+    DWORD length = GetFullPathNameA(containers->root, (DWORD)baseSize, base, NULL);
+    if (length == 0 || length >= (DWORD)baseSize)
+        base[0] = '\0';
+    else if (length > 3)
+        StripBackslash(base);
+}
+
 /* Fills list (its old content is not looked at) with a row for every gauge
-   entry of the panel files below the simulator's aircraft folder that the
-   counting credits to the catalogue record of gaugeName, read from the disk
-   as it is now by the counting's own walk and reader; then gives each panel
-   file the titles of the variations whose panel it is. Nothing of this
-   reading touches the last scan's record of what it could not read.
-   Returns the number of rows; what memory does not allow is left out. */
+   entry of the panel files below the simulator's aircraft containers that
+   the counting credits to the catalogue record of gaugeName, read from the
+   disk as it is now by the counting's own walk and reader, container by
+   container; then gives each panel file the titles of the variations whose
+   panel it is. Nothing of this reading touches the last scan's record of
+   what it could not read. Returns the number of rows; what memory does not
+   allow is left out. */
 int GatherUsedBy(UsedByList *list, const char *gaugeName)
 {
     ZeroMemory(list, sizeof(*list));
-    char folder[2048];
-    if (g_gaugeSet == NULL || SimulatorPath(folder, sizeof(folder), "aircraft") == NULL)
+    if (g_gaugeSet == NULL || g_simulatorRoot[0] == '\0')
         return 0;
     const void *record = SetFind(g_gaugeSet, gaugeName);
     list->panels = SetCreate(ComparePanelKeys);
     if (record == NULL || list->panels == NULL)
         return 0;
 
+    SimulatorContainers containers;
+    ReadSimulatorContainers(&containers, NULL);
+    char base[1024];
+    ShownBase(&containers, base, sizeof(base));
     UsedByWalk walk;
     ZeroMemory(&walk, sizeof(walk));
     walk.list = list;
     walk.record = record;
-    walk.folder = folder;
-    walk.folderLength = lstrlenA(folder);
     walk.aliases = SetCreate(ComparePanelKeys);
     NameIndex *index = NameIndexBuild(g_gaugeSet);
     walk.count.catalogue = g_gaugeSet;
@@ -236,12 +251,19 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     ZeroMemory(&panels, sizeof(panels));
     panels.panelFile = CollectPanelFile;
     panels.context = &walk;
-    WalkAircraftFolder(&panels, folder);
+    for (walk.folder = FirstContainer(&containers); walk.folder != NULL;
+         walk.folder = NextContainer(&containers, walk.folder)) {
+        walk.base = base[0] != '\0' ? base : walk.folder;
+        walk.baseLength = lstrlenA(walk.base);
+        WalkAircraftFolder(&panels, walk.folder);
+    }
     if (index != NULL)
         NameIndexFree(index);
 
-    if (list->panels->count > 0)
+    for (const char *folder = FirstContainer(&containers); folder != NULL && list->panels->count > 0;
+         folder = NextContainer(&containers, folder))
         WalkAircraftVariations(folder, NULL, CreditVariation, &walk);
+    FreeContainers(&containers);
     if (walk.aliases != NULL) {
         SetClear(walk.aliases, SetFreeItem);
         BlockFree(walk.aliases);
@@ -268,7 +290,9 @@ void FreeUsedBy(UsedByList *list)
     ZeroMemory(list, sizeof(*list));
 }
 
-/* The row's panel file, below the aircraft folder. */
+/* The row's panel file, below the aircraft folder (FS2002, FS2004) or the
+   install folder (the later simulators); a panel file of a container
+   elsewhere in full. */
 const char *UsedByPanelFile(const UsedByRow *row)
 {
     return row->panel->path + row->panel->relative;

@@ -23,7 +23,9 @@ struct UsedByPanel {
                                        system takes for one file */
     char path[MAX_PATH];            /* the full path, as the walk found it */
     int relative;                   /* offset in path of the part below the
-                                       aircraft folder */
+                                       aircraft folder, or a later
+                                       simulator's install folder; 0 for a
+                                       file of a container elsewhere */
     char *aircraft;                 /* block of the titles joined with "; ";
                                        null while there are none */
     DWORD aircraftLength;

@@ -9,6 +9,7 @@
 #define IDD_ABOUT               107
 #define IDD_USED_BY             108
 #define IDD_RESTORE             109
+#define IDD_SIMULATORS          120
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -65,6 +66,9 @@
 #define IDC_RESTORE_NOTE        1305
 #define IDC_RESTORE_GAUGES      1306
 
+/* Simulators (120): the chooser of every installed simulator */
+#define IDC_SIMULATOR_LIST      1320
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
@@ -75,6 +79,7 @@
 #define HELP_ABOUT              IDC_ABOUT
 #define HELP_RESTORE            IDC_RESTORE
 #define HELP_USED_BY            108
+#define HELP_SIMULATORS         120
 
 /* Texts of the string table (see support/ui_text.h) */
 /* the main window's status line and list */
@@ -138,6 +143,39 @@
 #define IDS_WINDOWS_OTHER       2114
 #define IDS_MEMORY_UNKNOWN      2115
 #define IDS_MEMORY              2116
+/* the later simulators' names */
+#define IDS_NAME_FSX            2201
+#define IDS_NAME_FSX_SE         2202
+#define IDS_NAME_ESP            2203
+#define IDS_NAME_P3D            2204
+#define IDS_NAME_P3D_V2         2205
+#define IDS_NAME_P3D_V3         2206
+#define IDS_NAME_P3D_V4         2207
+#define IDS_NAME_P3D_V5         2208
+#define IDS_NAME_P3D_V6         2209
+/* what the main window's caption adds to the product name for each */
+#define IDS_TITLE_FSX           2211
+#define IDS_TITLE_FSX_SE        2212
+#define IDS_TITLE_ESP           2213
+#define IDS_TITLE_P3D           2214
+#define IDS_TITLE_P3D_V2        2215
+#define IDS_TITLE_P3D_V3        2216
+#define IDS_TITLE_P3D_V4        2217
+#define IDS_TITLE_P3D_V5        2218
+#define IDS_TITLE_P3D_V6        2219
+/* the columns of the chooser of every installed simulator */
+#define IDS_COLUMN_SIMULATOR    2221
+#define IDS_COLUMN_FOLDER       2222
+/* why a reading of the aircraft containers was incomplete */
+#define IDS_GAP_SIM_CONFIG      2231
+#define IDS_GAP_SIMOBJECTS_LIST 2232
+#define IDS_GAP_ADDONS_LIST     2233
+#define IDS_GAP_ADDON_XML       2234
+#define IDS_GAP_NO_PACKAGE      2235
+#define IDS_GAP_NO_CONTAINER    2236
+#define IDS_GAP_CONTAINER_FILE  2237
+#define IDS_GAP_CONTAINER_LINK  2238
+#define IDS_GAP_NO_CONTAINER_PANELS 2239
 
 /* The application manifest */
 #define IDR_MANIFEST            1

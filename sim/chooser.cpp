@@ -1,6 +1,7 @@
 #include "sim/chooser.h"
 
 #include "res/resource.h"
+#include "sim/list_chooser.h"
 #include "support/running_copy.h"
 #include "support/shell.h"
 #include "support/window.h"
@@ -12,10 +13,22 @@ INT_PTR ShowChooser(HWND owner)
     return DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_CHOOSER), owner, ChooserDialogProc, 0);
 }
 
-/* Decides which simulator to audit: the only one installed, or the user's
-   pick when both are. Sets g_simulatorRoot and g_simulatorKind and returns
-   12 or 13; returns -1 (after a message box when none is installed) and
-   leaves both as they were when none is chosen. */
+/* The slot of installs that holds the install of kind, -1 for none. */
+static int InstalledSlot(const SimulatorInstalls *installs, INT_PTR kind)
+{
+    for (int slot = 0; slot < SIMULATOR_SLOTS; slot++) {
+        if (SlotKind(slot) == kind && (installs->installFlags & InstallFlagOf((SimulatorKind)kind)) != 0)
+            return slot;
+    }
+    return -1;
+}
+
+/* Decides which simulator to audit: the only one installed, the user's
+   pick in this chooser when FS2002 and FS2004 are the two installed, or in
+   the list chooser when others are installed. Sets g_simulatorRoot and
+   g_simulatorKind and returns the kind; returns -1 (after a message box
+   when none is installed) and leaves both as they were when none is
+   chosen. */
 SimulatorKind ChooseSimulator(HWND owner)
 {
     SimulatorInstalls installs;
@@ -29,24 +42,24 @@ SimulatorKind ChooseSimulator(HWND owner)
         return SIM_NONE;
     }
 
-    int slot;
-    SimulatorKind kind;
+    int slot = -1;
     if (installs.installCount == 1) {
-        slot = (installs.installFlags & INSTALL_FS2002) ? 0 : 1;
-        kind = slot == 0 ? SIM_FS2002 : SIM_FS2004;
-    } else {
+        for (int s = 0; s < SIMULATOR_SLOTS && slot < 0; s++) {
+            if (installs.installFlags & InstallFlagOf(SlotKind(s)))
+                slot = s;
+        }
+    } else if (installs.installFlags == (INSTALL_FS2002 | INSTALL_FS2004)) {
         INT_PTR choice = ShowChooser(owner);
-        if (choice == SIM_FS2002)
-            slot = 0;
-        else if (choice == SIM_FS2004)
-            slot = 1;
-        else
-            return SIM_NONE;
-        kind = (SimulatorKind)choice;
+        if (choice == SIM_FS2002 || choice == SIM_FS2004)
+            slot = InstalledSlot(&installs, choice);
+    } else {
+        slot = InstalledSlot(&installs, ShowListChooser(owner, &installs));
     }
+    if (slot < 0)
+        return SIM_NONE;
     lstrcpynA(g_simulatorRoot, installs.installPath[slot], sizeof(g_simulatorRoot));
-    g_simulatorKind = kind;
-    return kind;
+    g_simulatorKind = SlotKind(slot);
+    return g_simulatorKind;
 }
 
 /* Handles the chooser's commands: a double-click on a radio button ends the

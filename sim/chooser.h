@@ -1,5 +1,6 @@
 /* Choosing the simulator to audit: the only one installed, or the user's
-   pick in the chooser when both are. */
+   pick in the chooser when FS2002 and FS2004 are both installed (or in the
+   list chooser, sim/list_chooser, when others are). */
 #ifndef VELMORA_CHOOSER_H
 #define VELMORA_CHOOSER_H
 

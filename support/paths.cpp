@@ -257,3 +257,63 @@ char *PathInFolder(char *out, int outSize, const char *folder, const char *name)
     return out;
 }
 
+/* Writes into key (size bytes) what tells the file or folder at path from
+   every other as the file system does: its full path (".", ".." and "/"
+   resolved as opening it resolves them), upper-cased, since names match
+   without regard to case. Returns FALSE when it does not fit. */
+BOOL MakePathKey(const char *path, char *key, DWORD size)
+{
+    DWORD length = GetFullPathNameA(path, size, key, NULL);
+    if (length == 0 || length >= size) {
+        if ((DWORD)lstrlenA(path) >= size)
+            return FALSE;
+        lstrcpynA(key, path, size);
+        length = (DWORD)lstrlenA(key);
+    }
+    CharUpperBuffA(key, length);
+    return TRUE;
+}
+
+/* TRUE when path names its place on its own: a drive and a separator
+   (C:\ or C:/) or a network share (\\server). */
+BOOL IsAbsolutePath(const char *path)
+{
+    if ((path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/'))
+        return TRUE;
+    return path[0] != '\0' && !IsDBCSLeadByte((BYTE)path[0]) && path[1] == ':' &&
+           (path[2] == '\\' || path[2] == '/');
+}
+
+/* Writes into out (outSize bytes) the full path of the folder or file that
+   path names: path itself when it is absolute (IsAbsolutePath), one that
+   starts with a separator on the drive of base, any other below base (none
+   when base is empty); with
+   ".", ".." and "/" resolved and no final separator (but for a drive's
+   root). Returns out, or null when path is empty or the result does not
+   fit: a cut path would name another folder. */
+char *ResolvePath(char *out, int outSize, const char *base, const char *path)
+{
+    char joined[MAX_PATH * 4];
+    if (path[0] == '\0')
+        return NULL;
+    if (IsAbsolutePath(path)) {
+        if (lstrlenA(path) >= (int)sizeof(joined))
+            return NULL;
+        lstrcpynA(joined, path, sizeof(joined));
+    } else if ((path[0] == '\\' || path[0] == '/') && base[0] != '\0' && base[1] == ':') {
+        if (lstrlenA(path) + 2 >= (int)sizeof(joined))
+            return NULL;
+        lstrcpynA(joined, base, 3);
+        AppendText(joined, sizeof(joined), path);
+    } else if (base[0] == '\0' || PathInFolder(joined, sizeof(joined), base, path) == NULL) {
+        return NULL;            /* never below the current folder */
+    }
+    DWORD length = GetFullPathNameA(joined, (DWORD)outSize, out, NULL);
+    if (length == 0 || length >= (DWORD)outSize)
+        return NULL;
+    /* "C:\" keeps its separator: without it the path is the drive's
+       current folder */
+    if (length > 3)
+        StripBackslash(out);
+    return out;
+}

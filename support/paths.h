@@ -27,5 +27,8 @@ int IsSubFolderEntry(const WIN32_FIND_DATAA *found);
 int CreateDirectoryPath(const char *path);
 char *AppendText(char *out, int outSize, const char *text);
 char *PathInFolder(char *out, int outSize, const char *folder, const char *name);
+BOOL MakePathKey(const char *path, char *key, DWORD size);
+BOOL IsAbsolutePath(const char *path);
+char *ResolvePath(char *out, int outSize, const char *base, const char *path);
 
 #endif

@@ -1,5 +1,6 @@
 #include "support/profile.h"
 #include "support/memory.h"
+#include "support/scan_gap.h"
 #include "support/text_decode.h"
 
 /* The largest file taken in: far beyond any panel or aircraft file, and small
@@ -106,8 +107,8 @@ static BOOL SameProfileName(const ProfileFile *profile, DWORD name, const char *
    Returns the block and the bytes read in *length, or null with the reason
    in *error: the system's error when the file cannot be opened or read,
    ERROR_NOT_ENOUGH_MEMORY when it is too large for the reader or memory is
-   short. */
-static char *ReadWholeFile(const char *path, DWORD *length, DWORD *error)
+   short. The caller frees the block with BlockFree. */
+char *ReadWholeFile(const char *path, DWORD *length, DWORD *error)
 {
     *length = 0;
     *error = 0;
@@ -507,4 +508,58 @@ DWORD ProfileValue(const ProfileFile *profile, const char *section, const char *
             length--;
     }
     return CopyValue(value, length, quoted, out, size);
+}
+
+/* Makes the name list that the profile reader left in list
+   (PROFILE_LIST_SIZE bytes, count characters reported) end inside the block
+   with an empty name. A list that did not fit comes back cut in the middle
+   of its last name: that name is dropped rather than read as another one
+   ("fltsim.1000" cut to "fltsim.1"). Returns the number of characters of
+   the whole names kept. */
+DWORD EndNameList(char *list, DWORD count)
+{
+    if (count > PROFILE_LIST_SIZE - 2)
+        count = PROFILE_LIST_SIZE - 2;
+    DWORD start = 0;
+    while (start < count && list[start] != '\0') {
+        DWORD end = start;
+        while (end < count && list[end] != '\0')
+            end++;
+        if (end >= count)
+            break;              /* not ended within what was read: cut */
+        start = end + 1;
+    }
+    list[start] = '\0';
+    list[start + 1] = '\0';
+    return start;
+}
+
+/* Reads into a new PROFILE_LIST_SIZE block the key names of section of the
+   file that profile holds, or its section names when section is null, in
+   file order; the caller frees it with BlockFree. Returns null when the list
+   is empty or no block can be had. A list that filled the block was cut,
+   and what was cut off may matter: its last, cut name is dropped and the
+   gap is noted with path, as is a block that memory could not give. */
+char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap)
+{
+    char *names = (char *)BlockAlloc(PROFILE_LIST_SIZE);
+    if (names == NULL) {
+        NoteGap(gap, SCAN_GAP_MEMORY, path);
+        return NULL;
+    }
+    DWORD got = section != NULL ? ProfileKeyNames(profile, section, names, PROFILE_LIST_SIZE)
+                                : ProfileSectionNames(profile, names, PROFILE_LIST_SIZE);
+    if (got >= PROFILE_LIST_SIZE - 2)
+        NoteGap(gap, SCAN_GAP_LIST, path);
+    if (EndNameList(names, got) == 0) {
+        BlockFree(names);
+        return NULL;
+    }
+    return names;
+}
+
+/* The name after name in a list of NUL-ended names. */
+const char *NextListName(const char *name)
+{
+    return name + lstrlenA(name) + 1;
 }

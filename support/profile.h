@@ -11,6 +11,8 @@
 
 #include <windows.h>
 
+#include "support/scan_gap.h"
+
 /* One section heading or key line, as offsets into the profile's block (the
    block may move while it is being built). */
 struct ProfileSection {
@@ -27,6 +29,9 @@ struct ProfileKey {
 };
 
 #define PROFILE_NO_VALUE 0xFFFFFFFFu
+/* Size of every section-name and key-name list that ReadNameList reads
+   (16 bytes short of 64 KiB). */
+#define PROFILE_LIST_SIZE 65520
 
 /* An open profile: the block holds the file's text, with names and values
    NUL-ended in place, followed by the section and key tables. An empty
@@ -47,6 +52,7 @@ struct ProfileFile {
                            profile functions from this path; empty otherwise */
 };
 
+char *ReadWholeFile(const char *path, DWORD *length, DWORD *error);
 BOOL ProfileOpen(ProfileFile *profile, const char *path);
 BOOL ProfileMissing(const ProfileFile *profile);
 BOOL ProfileNamesMatch(const char *a, const char *b);
@@ -55,5 +61,8 @@ DWORD ProfileSectionNames(const ProfileFile *profile, char *out, DWORD size);
 DWORD ProfileKeyNames(const ProfileFile *profile, const char *section, char *out, DWORD size);
 DWORD ProfileValue(const ProfileFile *profile, const char *section, const char *key,
                    const char *defaultValue, char *out, DWORD size);
+char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap);
+const char *NextListName(const char *name);
+DWORD EndNameList(char *list, DWORD count);
 
 #endif

@@ -20,7 +20,17 @@ enum ScanGapKind {
     SCAN_GAP_AIRCRAFT_FILE,     /* the aircraft folder's name is a file's */
     SCAN_GAP_AIRCRAFT_LINK,     /* the aircraft folder is a link that leads nowhere */
     SCAN_GAP_NO_PANELS,         /* the walk found no panel file at all */
-    SCAN_GAP_MACRO              /* a gauge entry names a macro that is not defined */
+    SCAN_GAP_MACRO,             /* a gauge entry names a macro that is not defined */
+    /* the aircraft containers of the later simulators (FSX, ESP, Prepar3D) */
+    SCAN_GAP_SIM_CONFIG,        /* its configuration file exists but could not be read */
+    SCAN_GAP_SIMOBJECTS_LIST,   /* a SimObjects.cfg exists but could not be read */
+    SCAN_GAP_ADDONS_LIST,       /* an add-ons.cfg exists but could not be read */
+    SCAN_GAP_ADDON_XML,         /* an add-on.xml exists but could not be read or parsed */
+    SCAN_GAP_NO_PACKAGE,        /* a listed add-on package (or folder of them) is not there */
+    SCAN_GAP_NO_CONTAINER,      /* a listed aircraft container is not there */
+    SCAN_GAP_CONTAINER_FILE,    /* a listed aircraft container's name is a file's */
+    SCAN_GAP_CONTAINER_LINK,    /* a listed aircraft container is a link that leads nowhere */
+    SCAN_GAP_NO_CONTAINER_PANELS /* the walk of all containers found no panel file */
 };
 
 struct ScanGap {

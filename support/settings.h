@@ -2,6 +2,9 @@
 #ifndef VELMORA_SETTINGS_H
 #define VELMORA_SETTINGS_H
 
+/* The section of every setting of the program. */
+#define SETTINGS_SECTION "Settings"
+
 int ReadSetting(const char *section, const char *key, int defaultValue);
 void WriteSetting(const char *section, const char *key, int value);
 

@@ -57,6 +57,21 @@ static char *WideToText(const WCHAR *wide, int count, DWORD *length, BYTE **loss
     return text;
 }
 
+/* Turns size bytes of UTF-8 at utf8 into text of the system code page, as
+   WideToText does. Returns null when memory is short. */
+static char *Utf8ToText(const char *utf8, int size, DWORD *length, BYTE **lossy)
+{
+    int count = size > 0 ? MultiByteToWideChar(CP_UTF8, 0, utf8, size, NULL, 0) : 0;
+    WCHAR *wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
+    if (wide == NULL)
+        return NULL;
+    if (count > 0)
+        MultiByteToWideChar(CP_UTF8, 0, utf8, size, wide, count);
+    char *text = WideToText(wide, count, length, lossy);
+    BlockFree(wide);
+    return text;
+}
+
 /* Reads the size bytes at bytes, which start with a byte-order mark (see
    TextHasByteOrderMark), as UTF-8 or UTF-16 of that byte order; an odd last
    byte of UTF-16 is no character and is left out. Returns the text in the
@@ -69,27 +84,45 @@ char *DecodeMarkedText(const BYTE *bytes, DWORD size, DWORD *length, BYTE **loss
 {
     *length = 0;
     *lossy = NULL;
-    WCHAR *wide = NULL;
-    int count = 0;
-    if (HasUtf8Mark(bytes, size)) {
-        const char *utf8 = (const char *)bytes + 3;
-        count = size > 3 ? MultiByteToWideChar(CP_UTF8, 0, utf8, (int)(size - 3), NULL, 0) : 0;
-        wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
-        if (wide != NULL && count > 0)
-            MultiByteToWideChar(CP_UTF8, 0, utf8, (int)(size - 3), wide, count);
-    } else if (TextHasByteOrderMark(bytes, size)) {
-        BOOL bigEndian = bytes[0] == 0xFE;
-        count = (int)((size - 2) / 2);
-        wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
-        for (int i = 0; wide != NULL && i < count; i++) {
-            BYTE first = bytes[2 + 2 * i];
-            BYTE second = bytes[3 + 2 * i];
-            wide[i] = bigEndian ? (WCHAR)((first << 8) | second) : (WCHAR)((second << 8) | first);
-        }
+    if (HasUtf8Mark(bytes, size))
+        return Utf8ToText((const char *)bytes + 3, (int)(size - 3), length, lossy);
+    if (!TextHasByteOrderMark(bytes, size))
+        return NULL;
+    BOOL bigEndian = bytes[0] == 0xFE;
+    int count = (int)((size - 2) / 2);
+    WCHAR *wide = (WCHAR *)BlockAlloc((DWORD)count * sizeof(WCHAR) + sizeof(WCHAR));
+    for (int i = 0; wide != NULL && i < count; i++) {
+        BYTE first = bytes[2 + 2 * i];
+        BYTE second = bytes[3 + 2 * i];
+        wide[i] = bigEndian ? (WCHAR)((first << 8) | second) : (WCHAR)((second << 8) | first);
     }
     if (wide == NULL)
         return NULL;
     char *text = WideToText(wide, count, length, lossy);
     BlockFree(wide);
     return text;
+}
+
+/* TRUE when the size bytes at bytes, which have no mark, are UTF-8 with at
+   least one character beyond ASCII: text that an 8-bit reading would spell
+   otherwise. Bytes that are no UTF-8 are 8-bit text. */
+BOOL IsUtf8BeyondAscii(const BYTE *bytes, DWORD size)
+{
+    BOOL beyond = FALSE;
+    for (DWORD i = 0; i < size && !beyond; i++)
+        beyond = bytes[i] >= 0x80;
+    return beyond &&
+           MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, (const char *)bytes, (int)size, NULL, 0) > 0;
+}
+
+/* Reads the size bytes at bytes, UTF-8 without a mark, as DecodeMarkedText
+   reads marked text: the text in the system code page in a new block, its
+   length in *length and the map of what the code page cannot hold in
+   *lossy. Returns null, with *length 0 and *lossy null, when memory is
+   short. */
+char *DecodeUtf8Text(const BYTE *bytes, DWORD size, DWORD *length, BYTE **lossy)
+{
+    *length = 0;
+    *lossy = NULL;
+    return Utf8ToText((const char *)bytes, (int)size, length, lossy);
 }

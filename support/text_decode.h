@@ -3,7 +3,9 @@
    is read as the text it holds and turned into the system code page one
    character at a time, as the platform's profile functions hand out such a
    file, with a map of the bytes whose character the code page cannot hold.
-   A file without a mark is 8-bit text already and is taken as it is. */
+   A file without a mark is 8-bit text already and is taken as it is; a
+   reader of a format that is UTF-8 by default (XML) asks IsUtf8BeyondAscii
+   and decodes such text with DecodeUtf8Text. */
 #ifndef VELMORA_TEXT_DECODE_H
 #define VELMORA_TEXT_DECODE_H
 
@@ -11,5 +13,7 @@
 
 BOOL TextHasByteOrderMark(const BYTE *bytes, DWORD size);
 char *DecodeMarkedText(const BYTE *bytes, DWORD size, DWORD *length, BYTE **lossy);
+BOOL IsUtf8BeyondAscii(const BYTE *bytes, DWORD size);
+char *DecodeUtf8Text(const BYTE *bytes, DWORD size, DWORD *length, BYTE **lossy);
 
 #endif

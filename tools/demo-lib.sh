@@ -6,6 +6,10 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${VELMORA_BUILD_DIR:-$top/build}
 program_folder='C:\FS Tools'
 demo_root='C:\Demo Sim'
+# the same aircraft and gauges as Flight Simulator X keeps them: the aircraft
+# in its containers SimObjects\Airplanes and SimObjects\Rotorcraft (no
+# fsx.cfg names others), fsx.exe in the install folder
+demo_fsx_root='C:\Demo FSX'
 key_base='HKLM\SOFTWARE\Microsoft\Microsoft Games\Flight Simulator'
 
 # Installs what is missing, then builds velmora.exe, velmora.chm and the
@@ -72,13 +76,21 @@ unix_path() {
 }
 
 # A fresh copy of demo/ as the simulator folder (so that gauges a Kill took
-# come back), registered as FS2004; FS2002 too when $1 is "both".
+# come back), registered as FS2004, and another with its aircraft in
+# SimObjects registered as Flight Simulator X; FS2002 too when $1 is "both".
 demo_install_simulator() {
-  local sim
+  local sim fsx
   sim=$(unix_path "$demo_root")
   rm -rf "$sim"
   mkdir -p "$sim"
   cp -r "$top/demo/gauges" "$top/demo/aircraft" "$sim/"
+  fsx=$(unix_path "$demo_fsx_root")
+  rm -rf "$fsx"
+  mkdir -p "$fsx/SimObjects/Airplanes" "$fsx/SimObjects/Rotorcraft"
+  cp -r "$top/demo/gauges" "$fsx/"
+  cp -r "$top/demo/aircraft/." "$fsx/SimObjects/Airplanes/"
+  printf 'Stands in for the simulator program, which Velmora looks for.\r\n' > "$fsx/fsx.exe"
+  wine reg add "$key_base\\10.0" /v SetupPath /d "$demo_fsx_root" /f >/dev/null 2>&1
   wine reg add "$key_base\\9.0" /v "EXE Path" /d "$demo_root" /f >/dev/null 2>&1
   if [ "${1:-}" = both ]; then
     wine reg add "$key_base\\8.0" /v "EXE Path" /d "$demo_root" /f >/dev/null 2>&1
@@ -102,9 +114,10 @@ drive() {
   wine "$build/window-driver.exe" "$@" 2>/dev/null | tr -d '\r'
 }
 
-# Waits for the window of caption $1 and saves its picture as $2.
+# Waits for the window of caption $1 (ending in "*": any caption that begins
+# with what is before it) and saves its picture as $2.
 shoot() {
-  local rect x y w h
+  local rect x y w h name
   rect=$(drive wait "$1") || { echo "no window \"$1\" appeared" >&2; return 1; }
   read -r x y w h <<<"$rect"
   [ -n "${h:-}" ] || { echo "no window \"$1\" appeared" >&2; return 1; }
@@ -117,7 +130,8 @@ shoot() {
     # a window of the user's display: take it with the frame its window
     # manager draws around it
     local id
-    id=$(xdotool search --name "^$1\$" 2>/dev/null | tail -n 1)
+    case $1 in *'*') name="^${1%\*}.*\$" ;; *) name="^$1\$" ;; esac
+    id=$(xdotool search --name "$name" 2>/dev/null | tail -n 1)
     [ -n "$id" ] || { echo "no window \"$1\" on the display" >&2; return 1; }
     import -frame -window "$id" "$2"
   fi

@@ -3,7 +3,10 @@
    prefix and on the same desktop as the program:
      window-driver wait CAPTION      waits (up to 30 s) for a visible top-level
                                      window of exactly that caption and prints
-                                     its rectangle as "x y width height"
+                                     its rectangle as "x y width height"; a
+                                     CAPTION that ends in "*" (for every
+                                     command) stands for any caption that
+                                     begins with what is before it
      window-driver click CAPTION ID  clicks the button ID of that window
      window-driver close CAPTION     closes that window as its close box does
      window-driver expand CAPTION ID expands the first item of each level of
@@ -17,8 +20,19 @@
 #include <commctrl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 typedef struct { const char *caption; HWND found; } WindowSearch;
+
+/* TRUE when text is caption, or begins with what is before the "*" that
+   ends caption. */
+static BOOL CaptionMatches(const char *text, const char *caption)
+{
+    size_t length = strlen(caption);
+    if (length > 0 && caption[length - 1] == '*')
+        return strncmp(text, caption, length - 1) == 0;
+    return strcmp(text, caption) == 0;
+}
 
 /* EnumWindows callback: stops at the first visible window of the caption. */
 static BOOL CALLBACK MatchCaption(HWND window, LPARAM data)
@@ -28,7 +42,7 @@ static BOOL CALLBACK MatchCaption(HWND window, LPARAM data)
     if (!IsWindowVisible(window))
         return TRUE;
     GetWindowTextA(window, text, sizeof(text));
-    if (lstrcmpA(text, search->caption) != 0)
+    if (!CaptionMatches(text, search->caption))
         return TRUE;
     search->found = window;
     return FALSE;

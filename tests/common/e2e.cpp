@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/simulator_keys.h"
 #include "common/test_util.h"
 #include "support/paths.h"
 
@@ -26,6 +27,9 @@ static const char *KeyOf(SimulatorKind kind)
 
 bool RegisterSimulator(SimulatorKind kind, const std::string &root)
 {
+    const LaterSimulatorKeys *later = KeysOf(kind);
+    if (later != NULL)
+        return WriteInstallFolder(*later, later->view64 && !RunsOnWow64() ? USER_APP_PATH : MACHINE_OWN_VIEW, root);
     const char *name = KeyOf(kind);
     if (name == NULL)
         return false;
@@ -43,7 +47,22 @@ void ClearSimulators()
 {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2002_KEY);
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, FS2004_KEY);
+    ClearLaterSimulators();
 }
+
+/* ---- files outside the fixture folders ---- */
+
+bool WriteTestFile(const std::string &path, const std::string &bytes)
+{
+    g_madeFiles.push_back(path);
+    return WriteFileBytes(path, bytes);
+}
+
+void RemoveAtEnd(const std::string &folder)
+{
+    g_madeFolders.push_back(folder);
+}
+
 
 /* ---- fixture folders ---- */
 
@@ -341,9 +360,15 @@ HWND WaitForMainWindow(const RunningProgram &program, DWORD timeoutMs)
 {
     DWORD start = GetTickCount();
     for (;;) {
+        static const char *const captions[] = {
+            "Velmora - FS2002", "Velmora - FS2004", "Velmora - FSX", "Velmora - FSX-SE", "Velmora - ESP",
+            "Velmora - P3D", "Velmora - P3D v2", "Velmora - P3D v3", "Velmora - P3D v4", "Velmora - P3D v5",
+            "Velmora - P3D v6",
+        };
         for (const auto &window : ProcessWindows(program.processId))
-            if (window.first == "Velmora - FS2002" || window.first == "Velmora - FS2004")
-                return window.second;
+            for (const char *caption : captions)
+                if (window.first == caption)
+                    return window.second;
         if (GetTickCount() - start >= timeoutMs)
             return NULL;
         if (WaitForSingleObject(program.process, 25) == WAIT_OBJECT_0)

@@ -27,10 +27,22 @@ enum { E2E_TIMEOUT_MS = 20000 };
 /* ---- the simulators' registry keys ---- */
 
 /* Writes "EXE Path" (REG_SZ) = root under the HKLM key of kind (SIM_FS2002 or
-   SIM_FS2004), creating the key. Returns false when it cannot. */
+   SIM_FS2004), creating the key; for a later simulator (FSX, ESP, Prepar3D)
+   its HKLM value in its own view, or, where the program does not read that
+   view (Prepar3D v4 to v6 in a 32-bit prefix), the user's AppPath. Returns
+   false when it cannot. */
 bool RegisterSimulator(SimulatorKind kind, const std::string &root);
-/* Removes the HKLM keys of both simulators. */
+/* Removes the keys of every simulator. */
 void ClearSimulators();
+
+/* ---- files outside the fixture folders ---- */
+
+/* Writes bytes to path (making its folders), a file that lies where a
+   simulator keeps it (the user's application data), removed at the end of
+   the test. Returns false when it cannot be written. */
+bool WriteTestFile(const std::string &path, const std::string &bytes);
+/* Removes folder and everything in it at the end of the test. */
+void RemoveAtEnd(const std::string &folder);
 
 /* ---- a fixture simulator folder ---- */
 
@@ -132,7 +144,8 @@ HWND FindProcessWindow(DWORD processId, const std::string &caption);
 /* Polls FindProcessWindow until timeoutMs has passed; null on timeout. */
 HWND WaitForProcessWindow(DWORD processId, const std::string &caption,
                           DWORD timeoutMs = E2E_TIMEOUT_MS);
-/* Waits for the main window ("Velmora - FS2002" or "Velmora - FS2004"). */
+/* Waits for the main window ("Velmora - FS2002", "Velmora - FS2004", or a
+   later simulator's: "Velmora - FSX", "Velmora - P3D v4"...). */
 HWND WaitForMainWindow(const RunningProgram &program, DWORD timeoutMs = E2E_TIMEOUT_MS);
 /* Waits until window is no longer a visible window; true when it went. */
 bool WaitForWindowGone(HWND window, DWORD timeoutMs = E2E_TIMEOUT_MS);

@@ -1,5 +1,7 @@
 #include "common/test_util.h"
 
+#include <shlobj.h>
+
 #include <cstdio>
 
 std::string EnvironmentValue(const char *name)
@@ -173,4 +175,23 @@ std::string RandomBytes(size_t count, unsigned seed)
         bytes[i] = (char)(state >> 16);
     }
     return bytes;
+}
+
+std::string Utf16Text(const std::string &text, bool bigEndian)
+{
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (unsigned char c : text) {
+        char unit[2] = { (char)c, '\0' };
+        bytes += bigEndian ? unit[1] : unit[0];
+        bytes += bigEndian ? unit[0] : unit[1];
+    }
+    return bytes;
+}
+
+std::string SystemFolder(int csidl)
+{
+    char folder[MAX_PATH] = "";
+    if (SHGetFolderPathA(NULL, csidl, NULL, SHGFP_TYPE_CURRENT, folder) != S_OK)
+        return std::string();
+    return folder;
 }

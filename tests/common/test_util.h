@@ -35,5 +35,11 @@ std::string UnixPathOf(const std::string &windowsPath);
 std::string RandomBytes(size_t count, unsigned seed);
 /* The value of an environment variable, or empty. */
 std::string EnvironmentValue(const char *name);
+/* The system's folder csidl (CSIDL_APPDATA, CSIDL_COMMON_APPDATA,
+   CSIDL_PERSONAL); empty when it is not known. */
+std::string SystemFolder(int csidl);
+/* text (ASCII or Latin-1, whose bytes are their code points) as UTF-16
+   with its byte-order mark, little-endian unless bigEndian. */
+std::string Utf16Text(const std::string &text, bool bigEndian = false);
 
 #endif

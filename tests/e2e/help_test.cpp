@@ -132,6 +132,24 @@ protected:
         EXPECT_EQ(exitCode, 2u);
     }
 
+    /* Starts the program on the simulators registered, checks every
+       control of the chooser of caption (the table's window name) as
+       CheckWindow does, with the caption's help button, and ends the
+       program with the chooser's Cancel. */
+    void CheckChooserAtStartUp(const std::string &name, const std::string &caption, const std::string &tag)
+    {
+        std::string folder = InstallProgram(tag);
+        RunningProgram program;
+        ASSERT_TRUE(StartProgram(folder, &program, log_));
+        HWND chooser = WaitForProcessWindow(program.processId, caption);
+        CheckWindow(name, chooser, true, folder);
+        EXPECT_TRUE(IsWindowVisible(chooser)) << "help ended the chooser";
+        CloseByCancel(chooser);
+        DWORD exitCode = 99;
+        ASSERT_TRUE(WaitForExit(program, &exitCode));
+        EXPECT_EQ(exitCode, 0u);
+    }
+
 private:
     const HelpRow *Row(const std::string &window, int control) const
     {
@@ -241,16 +259,17 @@ TEST_F(HelpTest, EveryControlOfTheChooser)
     std::string root = MakeFixtureSimulator("helpchooser", SmallSimulatorFiles());
     ASSERT_TRUE(RegisterSimulator(SIM_FS2002, root));
     ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
-    std::string folder = InstallProgram("helpchooser");
-    RunningProgram program;
-    ASSERT_TRUE(StartProgram(folder, &program, log_));
-    HWND chooser = WaitForProcessWindow(program.processId, "Multiple simulators installed");
-    CheckWindow("chooser", chooser, true, folder);
-    EXPECT_TRUE(IsWindowVisible(chooser)) << "help ended the chooser";
-    CloseByCancel(chooser);
-    DWORD exitCode = 99;
-    ASSERT_TRUE(WaitForExit(program, &exitCode));
-    EXPECT_EQ(exitCode, 0u);
+    CheckChooserAtStartUp("chooser", "Multiple simulators installed", "helpchooser");
+}
+
+// The chooser of every installed simulator, at start-up with FS2004 and FSX.
+TEST_F(HelpTest, EveryControlOfTheListChooser)
+{
+    std::string root = MakeFixtureSimulator("helplist", SmallSimulatorFiles());
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+    ASSERT_TRUE(WriteFileBytes(root + "\\fsx.exe", "program"));
+    ASSERT_TRUE(RegisterSimulator(SIM_FSX, root));
+    CheckChooserAtStartUp("simulators", "Choose the simulator", "helplist");
 }
 
 }  // namespace

@@ -85,4 +85,31 @@ TEST_F(MainWindowInProcessTest, SetMainTitleNamesOnlyTheTwoSimulators)
     DestroyWindow(window);
 }
 
+/* The later simulators' captions, each within the nine characters of room
+   that the caller gives: the buffer is exactly that long. */
+TEST_F(MainWindowInProcessTest, SetMainTitleNamesTheLaterSimulators)
+{
+    struct Case {
+        SimulatorKind kind;
+        const char *caption;
+    };
+    const Case cases[] = {
+        { SIM_FSX, "Velmora - FSX" },       { SIM_FSX_SE, "Velmora - FSX-SE" }, { SIM_ESP, "Velmora - ESP" },
+        { SIM_P3D, "Velmora - P3D" },       { SIM_P3D_V2, "Velmora - P3D v2" }, { SIM_P3D_V3, "Velmora - P3D v3" },
+        { SIM_P3D_V4, "Velmora - P3D v4" }, { SIM_P3D_V5, "Velmora - P3D v5" }, { SIM_P3D_V6, "Velmora - P3D v6" },
+        { 30, "Velmora" },                  { 37, "Velmora" },
+    };
+    HWND window = CreateWindowExA(0, "STATIC", "before", WS_POPUP, 0, 0, 10, 10, NULL, NULL, g_instance, NULL);
+    ASSERT_NE(window, (HWND)NULL);
+    for (const Case &c : cases) {
+        char text[sizeof("Velmora") + 9];
+        FillMemory(text, sizeof(text), 'Z');
+        lstrcpynA(text, "Velmora", sizeof(text));
+        SetMainTitle(window, text, c.kind);
+        EXPECT_STREQ(c.caption, text) << "kind " << c.kind;
+        EXPECT_EQ(c.caption, WindowText(window)) << "kind " << c.kind;
+    }
+    DestroyWindow(window);
+}
+
 }  // namespace
