@@ -97,6 +97,7 @@
 #define IDS_PROGRAM_ACCESS      2029
 #define IDS_SIMULATOR_ACCESS    2030
 #define IDS_ERROR_NUMBER        2031
+#define IDS_KILL_STEPS          2034
 /* why a scan could not read everything, by ScanGapKind */
 #define IDS_GAP_EXCLUSION       2041
 #define IDS_GAP_PANEL           2042
@@ -109,6 +110,7 @@
 #define IDS_GAP_AIRCRAFT_LINK   2049
 #define IDS_GAP_NO_PANELS       2050
 #define IDS_GAP_MACRO           2051
+#define IDS_GAP_STOPPED         2052
 /* the chooser */
 #define IDS_NO_SIMULATOR        2070
 #define IDS_ERROR_CAPTION       2071
@@ -116,6 +118,8 @@
 #define IDS_REPORT_PANELS       2080
 #define IDS_REPORT_GAUGES       2081
 #define IDS_REPORT_ROOT         2082
+/* a reading's texts while it runs (the Report, the Used-by window) */
+#define IDS_READING_STEPS       2086
 /* the Used-by window */
 #define IDS_USED_BY_CAPTION     2090
 #define IDS_USED_BY_NONE        2091

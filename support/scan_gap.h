@@ -20,7 +20,8 @@ enum ScanGapKind {
     SCAN_GAP_AIRCRAFT_FILE,     /* the aircraft folder's name is a file's */
     SCAN_GAP_AIRCRAFT_LINK,     /* the aircraft folder is a link that leads nowhere */
     SCAN_GAP_NO_PANELS,         /* the walk found no panel file at all */
-    SCAN_GAP_MACRO              /* a gauge entry names a macro that is not defined */
+    SCAN_GAP_MACRO,             /* a gauge entry names a macro that is not defined */
+    SCAN_GAP_STOPPED            /* the user stopped the reading before its end */
 };
 
 struct ScanGap {
@@ -30,6 +31,7 @@ struct ScanGap {
 
 void ResetGap(ScanGap *gap);
 void NoteGap(ScanGap *gap, int kind, const char *path);
+void NoteStop(ScanGap *gap);
 char *ScanGapReason(int kind, char *out, int size);
 
 #endif
