@@ -39,7 +39,8 @@ static void CountWalkedPanel(void *context, const char *path)
 }
 
 /* Counts every panel file in folder and below it into the use counts of
-   catalogue, showing the walk's progress in statusLine (null: none), and
+   catalogue, telling progress (null: nobody) of the walk's folders and
+   ending early when it asks (the gap then says so), and
    notes in gap what could not be read: an aircraft folder that is not
    there, not a folder or a link leading nowhere, and a walk that found no
    panel file at all, make the count incomplete too, since no installed
@@ -47,7 +48,7 @@ static void CountWalkedPanel(void *context, const char *path)
    catalogue, which does not change while it is counted, so that each costs
    the same whatever its size; without memory for the index they go to the
    set. */
-void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap)
+void CountAircraftFolder(WorkProgress *progress, const char *folder, StringSet *catalogue, ScanGap *gap)
 {
     if (!CheckAircraftFolder(folder, gap))
         return;
@@ -55,7 +56,7 @@ void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalog
     CountTarget count = { catalogue, index, gap };
     AircraftWalk walk;
     ZeroMemory(&walk, sizeof(walk));
-    walk.statusLine = statusLine;
+    walk.progress = progress;
     walk.gap = gap;
     walk.panelFile = CountWalkedPanel;
     walk.context = &count;
@@ -67,9 +68,12 @@ void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalog
 }
 
 /* Counts every panel file in folder and below it into the main window's
-   catalogue, noting gaps in the last scan's record (see
+   catalogue, noting gaps in the last scan's record and naming each folder
+   in statusLine (null: none) as the walk enters it (see
    CountAircraftFolder). */
 void ScanAircraftFolder(HWND statusLine, const char *folder)
 {
-    CountAircraftFolder(statusLine, folder, g_gaugeSet, &g_scanGap);
+    WorkProgress progress;
+    ProgressShowIn(&progress, statusLine);
+    CountAircraftFolder(&progress, folder, g_gaugeSet, &g_scanGap);
 }

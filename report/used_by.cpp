@@ -213,6 +213,15 @@ static void CreditVariation(void *context, const AircraftVariation *variation)
    Returns the number of rows; what memory does not allow is left out. */
 int GatherUsedBy(UsedByList *list, const char *gaugeName)
 {
+    return GatherUsedByWith(list, gaugeName, NULL);
+}
+
+/* The same reading, touching no window (it may run on a worker while the
+   interface thread leaves the sets alone), telling progress (null: nobody)
+   of the walks' folders and ending early, with the rows found so far, once
+   that asks it to stop. */
+int GatherUsedByWith(UsedByList *list, const char *gaugeName, WorkProgress *progress)
+{
     ZeroMemory(list, sizeof(*list));
     char folder[2048];
     if (g_gaugeSet == NULL || SimulatorPath(folder, sizeof(folder), "aircraft") == NULL)
@@ -234,6 +243,7 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     walk.count.index = index;
     AircraftWalk panels;
     ZeroMemory(&panels, sizeof(panels));
+    panels.progress = progress;
     panels.panelFile = CollectPanelFile;
     panels.context = &walk;
     WalkAircraftFolder(&panels, folder);
@@ -241,7 +251,7 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
         NameIndexFree(index);
 
     if (list->panels->count > 0)
-        WalkAircraftVariations(folder, NULL, CreditVariation, &walk);
+        WalkAircraftVariationsWith(folder, NULL, progress, CreditVariation, &walk);
     if (walk.aliases != NULL) {
         SetClear(walk.aliases, SetFreeItem);
         BlockFree(walk.aliases);

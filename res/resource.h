@@ -84,6 +84,7 @@
 #define IDS_COLUMN_PANELS       2004
 #define IDS_COLUMN_USE          2005
 #define IDS_MENU_USED_BY        2006
+#define IDS_SCAN_STOPPED        2007
 /* Kill */
 #define IDS_ERASING             2020
 #define IDS_ERASING_CUT         2021
@@ -97,6 +98,7 @@
 #define IDS_PROGRAM_ACCESS      2029
 #define IDS_SIMULATOR_ACCESS    2030
 #define IDS_ERROR_NUMBER        2031
+#define IDS_KILL_STOPPED_ADVICE 2033
 #define IDS_KILL_STEPS          2034
 /* why a scan could not read everything, by ScanGapKind */
 #define IDS_GAP_EXCLUSION       2041

@@ -29,6 +29,7 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_COLUMN_PANELS, "Panels"),
     TEXT_CASE(IDS_COLUMN_USE, "Use"),
     TEXT_CASE(IDS_MENU_USED_BY, "&Used by..."),
+    TEXT_CASE(IDS_SCAN_STOPPED, "Ready - stopped: the scan did not read everything"),
     TEXT_CASE(IDS_ERASING, "Erasing %.119s"),
     TEXT_CASE(IDS_ERASING_CUT, "Erasing %.116s..."),
     TEXT_CASE(IDS_MOVING, "Moving %.120s"),
@@ -45,6 +46,7 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_SIMULATOR_ACCESS, "Changing the simulator's folder needs a user with the right to change it: "
                                     "for example, run %.200s as administrator."),
     TEXT_CASE(IDS_ERROR_NUMBER, "Error %lu."),
+    TEXT_CASE(IDS_KILL_STOPPED_ADVICE, "Press Scan and let it finish, then press Kill again."),
     TEXT_CASE(IDS_KILL_STEPS, "(%s of %s)"),
     TEXT_CASE(IDS_GAP_EXCLUSION, "The exclusion list exists but could not be read"),
     TEXT_CASE(IDS_GAP_PANEL, "A panel file could not be read"),
