@@ -39,6 +39,7 @@
 #define IDC_ERASE               1009
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
+#define IDC_PROGRESS            1016
 /* the list's context menu */
 #define IDM_USED_BY             1301
 
@@ -98,6 +99,7 @@
 #define IDS_PROGRAM_ACCESS      2029
 #define IDS_SIMULATOR_ACCESS    2030
 #define IDS_ERROR_NUMBER        2031
+#define IDS_KILL_STOPPED        2032
 #define IDS_KILL_STOPPED_ADVICE 2033
 #define IDS_KILL_STEPS          2034
 /* why a scan could not read everything, by ScanGapKind */

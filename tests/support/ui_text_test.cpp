@@ -46,6 +46,7 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_SIMULATOR_ACCESS, "Changing the simulator's folder needs a user with the right to change it: "
                                     "for example, run %.200s as administrator."),
     TEXT_CASE(IDS_ERROR_NUMBER, "Error %lu."),
+    TEXT_CASE(IDS_KILL_STOPPED, "Ready - Kill stopped before it removed anything"),
     TEXT_CASE(IDS_KILL_STOPPED_ADVICE, "Press Scan and let it finish, then press Kill again."),
     TEXT_CASE(IDS_KILL_STEPS, "(%s of %s)"),
     TEXT_CASE(IDS_GAP_EXCLUSION, "The exclusion list exists but could not be read"),
