@@ -123,6 +123,7 @@
 #define IDS_REPORT_GAUGES       2081
 #define IDS_REPORT_ROOT         2082
 /* a reading's texts while it runs (the Report, the Used-by window) */
+#define IDS_READING             2085
 #define IDS_READING_STEPS       2086
 /* the Used-by window */
 #define IDS_USED_BY_CAPTION     2090

@@ -67,6 +67,7 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_REPORT_PANELS, "%d panels, %d aircrafts"),
     TEXT_CASE(IDS_REPORT_GAUGES, "%d gauges"),
     TEXT_CASE(IDS_REPORT_ROOT, "Planes"),
+    TEXT_CASE(IDS_READING, "Reading..."),
     TEXT_CASE(IDS_READING_STEPS, "Reading %s of %s..."),
     TEXT_CASE(IDS_USED_BY_CAPTION, "Used by: "),
     TEXT_CASE(IDS_USED_BY_NONE, "No panel uses this gauge."),
