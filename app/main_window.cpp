@@ -3,15 +3,16 @@
 
 #include "app/about.h"
 #include "app/main_window.h"
+#include "app/main_work.h"
 #include "app/restore_dialog.h"
 #include "app/used_by_dialog.h"
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
-#include "audit/removal.h"
 #include "report/report.h"
 #include "res/resource.h"
 #include "sim/chooser.h"
 #include "sim/simulator.h"
+#include "support/background_work.h"
 #include "support/identity.h"
 #include "support/paths.h"
 #include "support/running_copy.h"
@@ -92,7 +93,9 @@ static void AddAboutToSystemMenu(HWND window)
 }
 
 /* The main window's initialisation, in the order the start-up relies on:
-   the audit's sets first, the first scan before the kill option is set. */
+   the audit's sets first, the first scan before the kill option is set.
+   That scan runs here, before the window shows: the window opens with its
+   list filled. */
 static INT_PTR OnMainInit(HWND window, SimulatorKind kind)
 {
     CreateAuditSets();
@@ -125,23 +128,22 @@ static int SelectedKillMethod(HWND window)
     return SendDlgItemMessageA(window, IDC_ERASE, BM_GETCHECK, 0, 0) == BST_CHECKED ? 0 : 1;
 }
 
-/* Scan: choose the simulator again; a cancelled choice changes nothing. */
+/* Scan: choose the simulator again (a cancelled choice changes nothing),
+   then scan it on the worker. */
 static void OnScan(HWND window)
 {
     SimulatorKind kind = ChooseSimulator(window);
     if (kind == SIM_NONE)
         return;
     ShowTitle(window, kind);
-    RunAuditScan(GetDlgItem(window, IDC_GAUGE_LIST), GetDlgItem(window, IDC_STATUS));
+    StartMainScan(window);
 }
 
-/* Kill: remove the unused gauges by the chosen method, then scan again. */
+/* Kill: remove the unused gauges by the chosen method, then scan again, on
+   the worker. */
 static void OnKill(HWND window)
 {
-    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
-    HWND statusLine = GetDlgItem(window, IDC_STATUS);
-    RemoveUnusedGauges(listView, statusLine, SelectedKillMethod(window));
-    RunAuditScan(listView, statusLine);
+    StartMainKill(window, SelectedKillMethod(window));
 }
 
 /* Restore...: the Restore window; the list is scanned again when gauges
@@ -149,7 +151,7 @@ static void OnKill(HWND window)
 static void OnRestore(HWND window)
 {
     if (ShowRestore(window))
-        RunAuditScan(GetDlgItem(window, IDC_GAUGE_LIST), GetDlgItem(window, IDC_STATUS));
+        StartMainScan(window);
 }
 
 /* Close: write the settings, release the audit's sets, end with 2. */
@@ -163,12 +165,27 @@ static void OnClose(HWND window)
     EndDialog(window, IDCANCEL);
 }
 
+/* Whether command starts work (a scan, a Kill, a window that reads the
+   simulator's folders): such commands do nothing while work runs. */
+static BOOL StartsWork(int command)
+{
+    return command == IDC_SCAN || command == IDC_KILL || command == IDC_REPORT || command == IDC_RESTORE;
+}
+
 /* Hands one command (the low word of wParam; the notification is not looked
    at) to its action. Returns TRUE for the main window's own commands, FALSE
-   for any other, such as the 1 that Enter sends. */
+   for any other, such as the 1 that Enter sends. While work runs, Cancel
+   (also Esc and the close box) stops it instead of closing the window, and
+   the commands that would start other work do nothing. */
 static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
 {
-    switch (LOWORD(wParam)) {
+    int command = LOWORD(wParam);
+    if (MainWorkBusy() && (command == IDCANCEL || StartsWork(command))) {
+        if (command == IDCANCEL)
+            StopMainWork();
+        return TRUE;
+    }
+    switch (command) {
     case IDCANCEL:
         OnClose(window);
         return TRUE;
@@ -196,7 +213,8 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
 
 /* Maps the control of a help request to its help context: the list, the
    status line and the command buttons have topics of their own under their
-   ids, the kill options share one; Help, Cancel and anything else (the
+   ids, the kill options share one, the progress bar is the status line's;
+   Help, Cancel and anything else (the
    window itself, the group box and the icon, an item of the system menu
    other than About) ask for the main window's topic, so that no request
    asks the help file for a topic it does not have. */
@@ -214,6 +232,8 @@ static DWORD HelpContextOf(int controlId)
     case IDC_ERASE:
     case IDC_MOVE:
         return HELP_KILL_OPTIONS;
+    case IDC_PROGRESS:
+        return IDC_STATUS;
     }
     return HELP_MAIN;
 }
@@ -234,6 +254,8 @@ static INT_PTR OnMainNotify(HWND window, const NMHDR *header)
 {
     if (header->idFrom != IDC_GAUGE_LIST || header->code != NM_DBLCLK)
         return FALSE;
+    if (MainWorkBusy())
+        return TRUE;
     int row = ((const NMITEMACTIVATE *)header)->iItem;
     if (row >= 0)
         ShowUsedByOfRow(window, header->hwndFrom, row);
@@ -272,13 +294,16 @@ static int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
 }
 
 /* The list's context menu (the right mouse button, Shift+F10 or the menu
-   key): one item, "&Used by...", which opens the row's Used-by window.
-   Returns FALSE for a context menu asked of any other window. */
+   key): one item, "&Used by...", which opens the row's Used-by window; none
+   while work runs. Returns FALSE for a context menu asked of any other
+   window. */
 static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
 {
     HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
     if (target != listView)
         return FALSE;
+    if (MainWorkBusy())
+        return TRUE;
     POINT at;
     int row = ContextMenuRow(listView, place, &at);
     HMENU menu = row >= 0 ? CreatePopupMenu() : NULL;
@@ -295,8 +320,9 @@ static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
 }
 
 /* The main window's dialog procedure: initialisation, commands, the About
-   item of the system menu, help requests, and the list's double-click and
-   context menu; FALSE for everything else. */
+   item of the system menu, help requests, the list's double-click and
+   context menu, and the progress and end of its work; FALSE for everything
+   else. */
 INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -317,6 +343,19 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         return OnMainNotify(window, (const NMHDR *)lParam);
     case WM_CONTEXTMENU:
         return OnMainContextMenu(window, (HWND)wParam, lParam);
+    case WM_TIMER:
+        if (wParam != WORK_TIMER)
+            return FALSE;
+        OnMainWorkTimer(window);
+        return TRUE;
+    case WM_WORK_DONE:
+        OnMainWorkDone(window);
+        return TRUE;
+    case WM_SETCURSOR:
+        return SetMainWorkCursor(window, lParam);
+    case WM_DESTROY:
+        AbandonMainWork();
+        return FALSE;
     }
     return FALSE;
 }

@@ -17,53 +17,93 @@ static const ListColumn s_columns[] = {
     { IDS_COLUMN_AIRCRAFT, 27 },
 };
 
-/* Reads the rows of gaugeName from the panel and aircraft files, with the
-   wait cursor meanwhile, then runs the Used-by window modally over owner.
-   Returns its end code: 1 after OK, 2 after Esc or the close box, -1 when
-   it cannot be made. */
+/* Runs the Used-by window of gaugeName modally over owner; the window reads
+   the rows from the panel and aircraft files as it opens. Returns its end
+   code: 1 after OK, 2 after Esc or the close box, -1 when it cannot be
+   made. */
 INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
 {
-    HCURSOR previous = SetCursor(LoadCursorA(NULL, IDC_WAIT));
-    UsedByList list;
-    GatherUsedBy(&list, gaugeName);
-    SetCursor(previous != NULL ? previous : LoadCursorA(NULL, IDC_ARROW));
-
-    UsedByView view = { gaugeName, &list };
+    UsedByView view;
+    ZeroMemory(&view, sizeof(view));
+    view.gaugeName = gaugeName;
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_USED_BY), owner, UsedByDialogProc,
                                      (LPARAM)&view);
-    FreeUsedBy(&list);
+    FreeUsedBy(&view.list);
     return result;
 }
 
-/* Fills the list with one row per entry. Drawing is off meanwhile: a list
-   that is shown would repaint after every row. */
-static void FillUsedByList(HWND listView, const UsedByList *list)
+/* The record of the opening that window shows, or null before the
+   initialisation has kept it. */
+static UsedByView *ViewOf(HWND window)
 {
-    SendMessageA(listView, LVM_SETITEMCOUNT, list->rowCount, 0);
-    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
-    for (int i = 0; i < list->rowCount; i++) {
-        const UsedByRow *row = &list->rows[i];
-        LVITEMA item;
-        ZeroMemory(&item, sizeof(item));
-        item.mask = LVIF_TEXT;
-        item.iItem = i;
-        item.pszText = (char *)UsedByPanelFile(row);
-        int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
-        if (index < 0)
-            continue;
-        SetListCellText(listView, index, 1, row->window);
-        SetListCellText(listView, index, 2, row->entry);
-        SetListCellText(listView, index, 3, UsedByAircraft(row));
-    }
-    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listView, NULL, TRUE);
+    return (UsedByView *)GetWindowLongPtrA(window, DWLP_USER);
 }
 
-/* Builds the window: caption "Used by: " and the name, the columns, the
-   rows, and the note when there are none. Returns FALSE: the focus goes to
-   the list here. */
-static INT_PTR OnUsedByInit(HWND window, const UsedByView *view)
+/* The reading of the rows on the worker (a WorkProcedure; view is the
+   opening's UsedByView). */
+static void GatherViewRows(void *view, WorkProgress *progress)
 {
+    UsedByView *opening = (UsedByView *)view;
+    GatherUsedByWith(&opening->list, opening->gaugeName, progress);
+}
+
+/* Before the rows go into the list: room for them all, and drawing off (a
+   list that is shown would repaint after every row). */
+static void BeginUsedByFill(HWND, void *view)
+{
+    UsedByView *opening = (UsedByView *)view;
+    SendMessageA(opening->listView, LVM_SETITEMCOUNT, opening->list.rowCount, 0);
+    SendMessageA(opening->listView, WM_SETREDRAW, FALSE, 0);
+    opening->rowsShown = 0;
+}
+
+/* Fill step: the next row of the list. Returns FALSE when every row is
+   in. */
+static BOOL AddNextUsedByRow(void *view)
+{
+    UsedByView *opening = (UsedByView *)view;
+    if (opening->rowsShown >= opening->list.rowCount)
+        return FALSE;
+    const UsedByRow *row = &opening->list.rows[opening->rowsShown];
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_TEXT;
+    item.iItem = opening->rowsShown++;
+    item.pszText = (char *)UsedByPanelFile(row);
+    int index = (int)SendMessageA(opening->listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
+    if (index >= 0) {
+        SetListCellText(opening->listView, index, 1, row->window);
+        SetListCellText(opening->listView, index, 2, row->entry);
+        SetListCellText(opening->listView, index, 3, UsedByAircraft(row));
+    }
+    return TRUE;
+}
+
+/* The list is filled: it is painted, the note says when there are no
+   rows, and the list takes the focus. */
+static void OnUsedByFilled(HWND window, void *view)
+{
+    UsedByView *opening = (UsedByView *)view;
+    SendMessageA(opening->listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(opening->listView, NULL, TRUE);
+    char note[UI_TEXT_SIZE];
+    SetDlgItemTextA(window, IDC_USED_BY_NOTE,
+                    opening->list.rowCount == 0 ? LoadUiText(IDS_USED_BY_NONE, note, sizeof(note)) : "");
+    SetFocus(opening->listView);
+}
+
+/* The window's reading: the rows, its progress in the note. */
+static const ReadingWindowParts s_usedByReading = {
+    IDC_USED_BY_LIST, IDC_USED_BY_NOTE, GatherViewRows, BeginUsedByFill, AddNextUsedByRow, OnUsedByFilled
+};
+
+/* Builds the window: caption "Used by: " and the name, and the columns;
+   the rows are read on the worker (see support/reading_window), the note
+   telling how far. Returns FALSE: the focus is set here, on OK until the
+   list can take it. */
+static INT_PTR OnUsedByInit(HWND window, UsedByView *view)
+{
+    SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)view);
     CenterWindow(window);
     char caption[UI_TEXT_SIZE + 256];
     LoadUiText(IDS_USED_BY_CAPTION, caption, UI_TEXT_SIZE);
@@ -71,39 +111,51 @@ static INT_PTR OnUsedByInit(HWND window, const UsedByView *view)
     SetWindowTextA(window, caption);
 
     HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
+    view->listView = listView;
     SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
     InsertSharedColumns(listView, s_columns, (int)(sizeof(s_columns) / sizeof(s_columns[0])));
-    FillUsedByList(listView, view->list);
-    char note[UI_TEXT_SIZE];
-    SetDlgItemTextA(window, IDC_USED_BY_NOTE,
-                    view->list->rowCount == 0 ? LoadUiText(IDS_USED_BY_NONE, note, sizeof(note)) : "");
-    SetFocus(listView);
+    SetFocus(GetDlgItem(window, IDOK));
+    StartReadingWindow(&view->reading, window, &s_usedByReading, view);
     return FALSE;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2; other commands
+/* OK ends the window with 1, Esc and the close box with 2; while the rows
+   are read, the window ends once the reading has stopped. Other commands
    are not handled. */
 static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
 {
     int id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL)
         return FALSE;
+    UsedByView *view = ViewOf(window);
+    if (view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
+        return TRUE;
     EndDialog(window, id == IDOK ? 1 : 2);
     return TRUE;
 }
 
-/* The Used-by window's dialog procedure: initialisation, its two commands
-   and help; FALSE for everything else. */
+/* The Used-by window's dialog procedure: initialisation, its two commands,
+   the reading's messages, and help; FALSE for everything else. */
 INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    INT_PTR result = FALSE;
+    UsedByView *view = ViewOf(window);
     switch (message) {
     case WM_INITDIALOG:
-        return OnUsedByInit(window, (const UsedByView *)lParam);
+        return OnUsedByInit(window, (UsedByView *)lParam);
     case WM_COMMAND:
         return OnUsedByCommand(window, wParam);
+    case WM_DESTROY:
+        /* a window destroyed while it reads (its owner went) waits for the
+           reading, asked to stop, before its record goes */
+        if (view != NULL)
+            AbandonReadingWindow(&view->reading);
+        return FALSE;
     case WM_HELP:
         ShowHelpContext(window, HELP_USED_BY);
         return TRUE;
     }
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, &result))
+        return result;
     return FALSE;
 }

@@ -6,11 +6,16 @@
 #include <windows.h>
 
 #include "report/used_by.h"
+#include "support/reading_window.h"
 
-/* What the window shows: the gauge's name and its rows. */
+/* One opening of the window: the gauge's name, its rows and their reading,
+   and how many of them are in the list. */
 struct UsedByView {
     const char *gaugeName;
-    const UsedByList *list;
+    UsedByList list;
+    ReadingWindow reading;
+    HWND listView;
+    int rowsShown;
 };
 
 INT_PTR ShowUsedBy(HWND owner, const char *gaugeName);

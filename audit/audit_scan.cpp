@@ -7,44 +7,104 @@
 #include "audit/panel_count.h"
 #include "res/resource.h"
 #include "sim/containers.h"
+#include "sim/simulator.h"
+#include "support/background_work.h"
 #include "support/ui_text.h"
 
 /* Counts the chosen simulator afresh into the two empty sets: one record
    per gauge file with the number of panel entries that use it in the
    panel files of all its aircraft containers (read once for this count),
    and the names of the exclusion list; what could not be read is noted in
-   gap, which starts complete. The status line shows the walk's progress. */
-void CountSimulator(HWND statusLine, StringSet *catalogue, StringSet *exclusions, ScanGap *gap)
+   gap, which starts complete. progress (null: nobody) is told of the walk's
+   folders, and a stop that it asks for ends the walk early, noted in gap. */
+void CountSimulator(WorkProgress *progress, StringSet *catalogue, StringSet *exclusions, ScanGap *gap)
 {
     ResetGap(gap);
     CatalogueGauges(catalogue);
     LoadExclusionList(exclusions, gap);
     SimulatorContainers containers;
     ReadSimulatorContainers(&containers, gap);
-    CountContainers(statusLine, &containers, catalogue, gap);
+    CountContainers(progress, &containers, catalogue, gap);
     FreeContainers(&containers);
 }
 
-/* Rebuilds the catalogue, the exclusion set and the list: every gauge file
-   with the number of panel entries that use it, excluded gauges hidden, in
-   name order; the status line ends with "Ready", or says that the scan
-   could not read everything. */
-void RunAuditScan(HWND listView, HWND statusLine)
+/* Readies job on the interface thread: two fresh sets to count into.
+   Without the main window's sets nothing is counted, as before there was
+   a job; sets that memory cannot give leave the count incomplete. */
+void BeginScan(ScanJob *job)
+{
+    ZeroMemory(job, sizeof(*job));
+    ResetGap(&job->gap);
+    if (g_gaugeSet == NULL || g_exclusionSet == NULL)
+        return;
+    job->catalogue = SetCreate(CompareNames);
+    job->exclusions = SetCreate(CompareNames);
+    if (job->catalogue == NULL || job->exclusions == NULL) {
+        DropScan(job);
+        NoteGap(&job->gap, SCAN_GAP_MEMORY, "");
+    }
+}
+
+/* The count of a scan (a WorkProcedure; job is a ScanJob readied by
+   BeginScan), on whichever thread runs it: it touches no window. */
+void CountScan(void *job, WorkProgress *progress)
+{
+    ScanJob *scan = (ScanJob *)job;
+    if (scan->catalogue != NULL)
+        CountSimulator(progress, scan->catalogue, scan->exclusions, &scan->gap);
+}
+
+/* Takes the counted job into the main window, on the interface thread: its
+   sets replace the main window's (the old ones are released), its gap
+   becomes the last scan's, and the list is rebuilt from them: every gauge
+   file with the number of panel entries that use it, excluded gauges
+   hidden, in name order. The status line ends with "Ready", or says that
+   the scan was stopped or could not read everything. */
+void FinishScan(ScanJob *job, HWND listView, HWND statusLine)
 {
     /* the list is rebuilt unseen and painted once: a visible list view
        repaints for every row it is given */
     SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
     SendMessageA(listView, LVM_DELETEALLITEMS, 0, 0);
-    ResetGap(&g_scanGap);
-    if (g_exclusionSet != NULL && g_gaugeSet != NULL) {
+    if (job->catalogue != NULL) {
+        ReplaceAuditSets(job->catalogue, job->exclusions);
+    } else if (g_gaugeSet != NULL && g_exclusionSet != NULL) {
         SetClear(g_exclusionSet, SetFreeItem);
         SetClear(g_gaugeSet, SetFreeItem);
-        CountSimulator(statusLine, g_gaugeSet, g_exclusionSet, &g_scanGap);
-        SetWalk(g_gaugeSet, SET_INORDER, AddGaugeRow, listView);
     }
+    job->catalogue = NULL;
+    job->exclusions = NULL;
+    g_scanGap = job->gap;
+    if (g_exclusionSet != NULL && g_gaugeSet != NULL)
+        SetWalk(g_gaugeSet, SET_INORDER, AddGaugeRow, listView);
     SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listView, NULL, TRUE);
+    UINT text = IDS_SCAN_INCOMPLETE;
+    if (g_scanGap.kind == SCAN_COMPLETE)
+        text = IDS_READY;
+    else if (g_scanGap.kind == SCAN_GAP_STOPPED)
+        text = IDS_SCAN_STOPPED;
     char status[UI_TEXT_SIZE];
-    LoadUiText(g_scanGap.kind == SCAN_COMPLETE ? IDS_READY : IDS_SCAN_INCOMPLETE, status, sizeof(status));
-    SetWindowTextA(statusLine, status);
+    SetWindowTextA(statusLine, LoadUiText(text, status, sizeof(status)));
+}
+
+/* Lets go of a job's sets without taking them (its window went before the
+   count was taken), once no thread counts into them. */
+void DropScan(ScanJob *job)
+{
+    SetDestroy(job->catalogue, SetFreeItem);
+    SetDestroy(job->exclusions, SetFreeItem);
+    job->catalogue = NULL;
+    job->exclusions = NULL;
+}
+
+/* A whole scan here and now, its walk shown in the status line as it goes:
+   the catalogue, the exclusion set and the list rebuilt (see FinishScan)
+   before this returns. */
+void RunAuditScan(HWND listView, HWND statusLine)
+{
+    ScanJob job;
+    BeginScan(&job);
+    RunWorkHere(CountScan, &job, statusLine);
+    FinishScan(&job, listView, statusLine);
 }

@@ -1,6 +1,9 @@
 /* The audit scan: counting the simulator's gauges afresh (the catalogue of
    gauge files, the exclusion list, every panel entry), and rebuilding the
-   main window's sets and list from such a count. */
+   main window's sets and list from such a count. A scan counts into sets of
+   its own and puts them in the place of the main window's only when the
+   count is over, so that the count can run on a worker thread while the
+   window keeps the last scan's sets and list whole. */
 #ifndef VELMORA_AUDIT_SCAN_H
 #define VELMORA_AUDIT_SCAN_H
 
@@ -8,8 +11,21 @@
 
 #include "support/scan_gap.h"
 #include "support/string_set.h"
+#include "support/work_progress.h"
 
-void CountSimulator(HWND statusLine, StringSet *catalogue, StringSet *exclusions, ScanGap *gap);
+/* One scan's count: the catalogue and the exclusion set that it fills, and
+   what it could not read. */
+struct ScanJob {
+    StringSet *catalogue;       /* null: nothing is counted */
+    StringSet *exclusions;
+    ScanGap gap;
+};
+
+void CountSimulator(WorkProgress *progress, StringSet *catalogue, StringSet *exclusions, ScanGap *gap);
+void BeginScan(ScanJob *job);
+void CountScan(void *job, WorkProgress *progress);
+void FinishScan(ScanJob *job, HWND listView, HWND statusLine);
+void DropScan(ScanJob *job);
 void RunAuditScan(HWND listView, HWND statusLine);
 
 #endif

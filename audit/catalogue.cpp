@@ -19,22 +19,23 @@ void CreateAuditSets(void)
     g_gaugeSet = SetCreate(CompareNames);
 }
 
-/* Empties and releases one set; a set that was never created is passed
-   over. */
-static void DestroySet(StringSet **set)
-{
-    if (*set == NULL)
-        return;
-    SetClear(*set, SetFreeItem);
-    BlockFree(*set);
-    *set = NULL;
-}
-
 /* Destroys the two sets of the audit, the exclusion set first. */
 void DestroyAuditSets(void)
 {
-    DestroySet(&g_exclusionSet);
-    DestroySet(&g_gaugeSet);
+    SetDestroy(g_exclusionSet, SetFreeItem);
+    g_exclusionSet = NULL;
+    SetDestroy(g_gaugeSet, SetFreeItem);
+    g_gaugeSet = NULL;
+}
+
+/* Puts a new catalogue and exclusion set (a scan's, counted apart) in the
+   place of the audit's sets, which are destroyed; the audit owns the new
+   ones from now on. */
+void ReplaceAuditSets(StringSet *catalogue, StringSet *exclusions)
+{
+    DestroyAuditSets();
+    g_exclusionSet = exclusions;
+    g_gaugeSet = catalogue;
 }
 
 /* Removes a final ".gau" from name in place (only the last extension, and

@@ -24,6 +24,7 @@ extern ScanGap g_scanGap;
 
 void CreateAuditSets(void);
 void DestroyAuditSets(void);
+void ReplaceAuditSets(StringSet *catalogue, StringSet *exclusions);
 char *StripGaugeExtension(char *name);
 void CatalogueGauges(StringSet *catalogue);
 void AddGaugeRow(void *listView, void *record);

@@ -47,15 +47,15 @@ struct ContainerCount {
     const char *first;              /* the first container asked for */
 };
 
-/* Starts a count into the use counts of catalogue, showing the walk's
-   progress in statusLine (null: none) and noting in gap what could not be
-   read. */
-static void BeginCount(ContainerCount *count, HWND statusLine, StringSet *catalogue, ScanGap *gap)
+/* Starts a count into the use counts of catalogue, telling progress (null:
+   nobody) of the walk's folders, ending early when it asks (the gap then
+   says so), and noting in gap what could not be read. */
+static void BeginCount(ContainerCount *count, WorkProgress *progress, StringSet *catalogue, ScanGap *gap)
 {
     ZeroMemory(count, sizeof(*count));
     count->count.catalogue = catalogue;
     count->count.gap = gap;
-    count->walk.statusLine = statusLine;
+    count->walk.progress = progress;
     count->walk.gap = gap;
     count->walk.panelFile = CountWalkedPanel;
     count->walk.context = &count->count;
@@ -111,14 +111,15 @@ static void EndCount(ContainerCount *count, int noPanelsKind)
 }
 
 /* Counts every panel file in folder and below it into the use counts of
-   catalogue, showing the walk's progress in statusLine (null: none), and
+   catalogue, telling progress (null: nobody) of the walk's folders and
+   ending early when it asks (the gap then says so), and
    notes in gap what could not be read: an aircraft folder that is not
    there, not a folder or a link leading nowhere, and a walk that found no
    panel file at all, make the count incomplete too (see CountContainer). */
-void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap)
+void CountAircraftFolder(WorkProgress *progress, const char *folder, StringSet *catalogue, ScanGap *gap)
 {
     ContainerCount count;
-    BeginCount(&count, statusLine, catalogue, gap);
+    BeginCount(&count, progress, catalogue, gap);
     CountContainer(&count, folder, FALSE);
     EndCount(&count, SCAN_GAP_NO_PANELS);
 }
@@ -127,11 +128,13 @@ void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalog
    walked once in their order, as CountAircraftFolder counts one folder: a
    container that cannot be walked is a gap, and so is a walk of them all
    that found no panel file. */
-void CountContainers(HWND statusLine, const SimulatorContainers *containers, StringSet *catalogue, ScanGap *gap)
+void CountContainers(WorkProgress *progress, const SimulatorContainers *containers, StringSet *catalogue,
+                     ScanGap *gap)
 {
     ContainerCount count;
-    BeginCount(&count, statusLine, catalogue, gap);
-    for (const char *folder = FirstContainer(containers); folder != NULL; folder = NextContainer(containers, folder))
+    BeginCount(&count, progress, catalogue, gap);
+    for (const char *folder = FirstContainer(containers); folder != NULL && !count.walk.stopped;
+         folder = NextContainer(containers, folder))
         CountContainer(&count, folder, containers->later);
     EndCount(&count, containers->later ? SCAN_GAP_NO_CONTAINER_PANELS : SCAN_GAP_NO_PANELS);
 }

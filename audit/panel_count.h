@@ -9,6 +9,7 @@
 #include "support/name_index.h"
 #include "support/scan_gap.h"
 #include "support/string_set.h"
+#include "support/work_progress.h"
 
 /* What one count works with: the catalogue whose use counts it raises, an
    index of it (null: the set is asked), and the gap record of the count. */
@@ -20,7 +21,8 @@ struct CountTarget {
 
 void *FindCountedGauge(const CountTarget *count, const char *gaugeName);
 void CountPanelFile(const CountTarget *count, const char *panelPath);
-void CountAircraftFolder(HWND statusLine, const char *folder, StringSet *catalogue, ScanGap *gap);
-void CountContainers(HWND statusLine, const SimulatorContainers *containers, StringSet *catalogue, ScanGap *gap);
+void CountAircraftFolder(WorkProgress *progress, const char *folder, StringSet *catalogue, ScanGap *gap);
+void CountContainers(WorkProgress *progress, const SimulatorContainers *containers, StringSet *catalogue,
+                     ScanGap *gap);
 
 #endif

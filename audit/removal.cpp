@@ -12,6 +12,7 @@
 #include "support/memory.h"
 #include "support/paths.h"
 #include "support/string_set.h"
+#include "support/background_work.h"
 #include "res/resource.h"
 #include "support/ui_text.h"
 
@@ -128,9 +129,10 @@ static int IsGaugeFile(const char *path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-/* Shows "Erasing " or "Moving " (by method) and name in the status line. The
-   text has 128 bytes; a name too long for them is cut and ends in "...". */
-static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
+/* Shows "Erasing " or "Moving " (by method) and name as the Kill's
+   progress text (in the status line). The text has 128 bytes; a name too
+   long for them is cut and ends in "...". */
+static void ShowRemovalStatus(WorkProgress *progress, int method, const char *name)
 {
     char status[128];
     char format[UI_TEXT_SIZE];
@@ -141,16 +143,8 @@ static void ShowRemovalStatus(HWND statusLine, int method, const char *name)
     else
         text = length <= 120 ? IDS_MOVING : IDS_MOVING_CUT;
     wsprintfA(status, LoadUiText(text, format, sizeof(format)), name);
-    SetWindowTextA(statusLine, status);
+    ProgressText(progress, status);
 }
-
-/* The count that Kill makes of the folders as they are now, before it
-   removes anything: a catalogue and an exclusion set of its own. */
-struct KillCount {
-    StringSet *catalogue;
-    StringSet *exclusions;
-    ScanGap gap;
-};
 
 /* TRUE when the gauge name has a record in catalogue with a use count of 0
    and exclusions does not hold it. */
@@ -160,30 +154,36 @@ static BOOL UnusedIn(StringSet *catalogue, StringSet *exclusions, const char *na
     return record != NULL && record->useCount == 0 && (exclusions == NULL || SetFind(exclusions, name) == NULL);
 }
 
-/* Reads the text of row into text (256 bytes). Returns the gauge name as the
-   item holds it when the row is removable: unused and not excluded both in
-   the last scan, whose list the user saw, and in Kill's own count of the
-   folders as they are now; else null. */
-static const char *RemovableName(HWND listView, int row, const KillCount *now, char *text, int textSize)
+/* TRUE when the gauge of a row's name is removable: unused and not
+   excluded both in the last scan, whose list the user saw, and in the
+   Kill's own count of the folders as they are now. */
+static BOOL RemovableName(const KillJob *job, const char *name)
 {
-    const char *name = GaugeRowName(listView, row, text, textSize);
-    if (name == NULL || !UnusedIn(g_gaugeSet, g_exclusionSet, name)
-        || !UnusedIn(now->catalogue, now->exclusions, name))
-        return NULL;
-    return name;
+    return UnusedIn(g_gaugeSet, g_exclusionSet, name) && UnusedIn(job->now.catalogue, job->now.exclusions, name);
 }
 
-/* The gauge of row when Kill takes it: the row is removable and
-   gauges\<name>.gau, built into source (sourceSize bytes), is a file.
-   Returns the name, or null when the row is passed over. */
-static const char *RemovableGauge(HWND listView, int row, const KillCount *now, const char *gauges,
-                                  char *text, int textSize, char *source, int sourceSize)
+/* TRUE when the Kill takes the gauge of a row's name: it is removable and
+   gauges\<name>.gau, built into source (sourceSize bytes), is a file. */
+static BOOL RemovableGauge(const KillJob *job, const char *name, char *source, int sourceSize)
 {
-    const char *name = RemovableName(listView, row, now, text, textSize);
-    if (name == NULL || GaugeFilePath(source, sourceSize, gauges, name) == NULL
-        || !IsGaugeFile(source))
-        return NULL;
-    return name;
+    return RemovableName(job, name) && GaugeFilePath(source, sourceSize, job->gauges, name) != NULL
+           && IsGaugeFile(source);
+}
+
+/* The next row's name after name in the job's block of names. */
+static const char *NextRowName(const char *name)
+{
+    return name + lstrlenA(name) + 1;
+}
+
+/* The rows whose gauges are removable: the steps of the Kill's progress. */
+static int RemovableRows(const KillJob *job)
+{
+    int removable = 0;
+    const char *name = job->names;
+    for (int row = 0; row < job->rows; row++, name = NextRowName(name))
+        removable += RemovableName(job, name) ? 1 : 0;
+    return removable;
 }
 
 /* Shows text in a message box owned by the list view's window (the main
@@ -212,7 +212,8 @@ static void ReportIncompleteScan(HWND listView, const ScanGap *gap)
         AppendText(text, sizeof(text), ".");
     }
     AppendText(text, sizeof(text), "\n\n");
-    AppendText(text, sizeof(text), LoadUiText(IDS_KILL_INCOMPLETE_ADVICE, part, sizeof(part)));
+    UINT advice = gap->kind == SCAN_GAP_STOPPED ? IDS_KILL_STOPPED_ADVICE : IDS_KILL_INCOMPLETE_ADVICE;
+    AppendText(text, sizeof(text), LoadUiText(advice, part, sizeof(part)));
     ShowKillMessage(listView, text, identity.productName);
 }
 
@@ -227,23 +228,26 @@ static void NoteErasingKill(void)
 }
 
 /* Erase mode: gathers the removable rows' files into one path list and sends
-   the whole batch to the Recycle Bin in one shell operation; no shell call
-   when no path went in. A batch that went (not declined) is noted in the
-   journal of the moved folder. */
-static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
-                              const char *gauges)
+   the whole batch to the Recycle Bin in one shell operation, whose windows
+   the list view's window owns; no shell call when no path went in. A batch
+   that went (not declined) is noted in the journal of the moved folder. */
+static void EraseUnusedGauges(KillJob *job, WorkProgress *progress)
 {
     ShellFileList list;
-    char text[256];
     char source[1024];
     int added = 0;
+    int total = RemovableRows(job);
+    int step = 0;
 
-    ShellFileListInit(listView, &list);
-    for (int row = 0; row < rows; row++) {
-        const char *name = RemovableGauge(listView, row, now, gauges, text, sizeof(text), source, sizeof(source));
-        if (name == NULL)
+    ShellFileListInit(job->owner, &list);
+    const char *name = job->names;
+    for (int row = 0; row < job->rows; row++, name = NextRowName(name)) {
+        if (!RemovableName(job, name))
             continue;
-        ShowRemovalStatus(statusLine, KILL_ERASE, name);
+        ProgressSteps(progress, ++step, total, IDS_KILL_STEPS);
+        if (!RemovableGauge(job, name, source, sizeof(source)))
+            continue;
+        ShowRemovalStatus(progress, KILL_ERASE, name);
         if (ShellFileListAdd(SHELL_LIST_FROM, source, &list))
             added = 1;
     }
@@ -251,15 +255,6 @@ static void EraseUnusedGauges(HWND listView, HWND statusLine, int rows, const Ki
         NoteErasingKill();
     ShellFileListRelease(&list);
 }
-
-/* What a move-mode Kill did: the gauges moved, those whose move failed, and
-   the first failure's source path and error. */
-struct MoveTally {
-    int moved;
-    int failed;
-    DWORD firstError;
-    char firstPath[1024];
-};
 
 /* Moves source to destination and counts the outcome in tally. A gauge
    whose name is already in the moved folder stays where it is, as MoveFileA
@@ -322,16 +317,14 @@ static void ReportNoMovedFolder(HWND listView, const char *moved, DWORD error)
 /* Move mode: makes the folder "moved" beside the program (on every call,
    whether or not anything moves), then moves each removable row's file into
    it under the row's (lower-cased) name, and notes each move in the folder's
-   journal. When the folder cannot be made nothing is moved; when some
-   gauges could not be moved the user is told. Those stay where they were. */
-static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const KillCount *now,
-                             const char *gauges)
+   journal. When the folder cannot be made nothing is moved; the outcome
+   says so, or that some gauges could not be moved. Those stay where they
+   were. */
+static void MoveUnusedGauges(KillJob *job, WorkProgress *progress)
 {
     char moved[1024];
     char source[1024];
     char destination[1024];
-    char text[256];
-    MoveTally tally;
 
     /* without the program's own folder "moved" would be taken relative to
        the current folder: move nothing then */
@@ -340,61 +333,155 @@ static void MoveUnusedGauges(HWND listView, HWND statusLine, int rows, const Kil
     AppendText(moved, sizeof(moved), "moved");
     SetLastError(ERROR_SUCCESS);
     if (!CreateDirectoryPath(moved)) {
-        ReportNoMovedFolder(listView, moved, GetLastError());
+        job->movedError = GetLastError();
+        lstrcpynA(job->moved, moved, sizeof(job->moved));
+        job->outcome = KILL_NO_MOVED_FOLDER;
         return;
     }
     AppendBackslash(moved);
-    ZeroMemory(&tally, sizeof(tally));
-    for (int row = 0; row < rows; row++) {
-        const char *name = RemovableGauge(listView, row, now, gauges, text, sizeof(text), source, sizeof(source));
-        if (name == NULL || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
+    int total = RemovableRows(job);
+    int step = 0;
+    const char *name = job->names;
+    for (int row = 0; row < job->rows; row++, name = NextRowName(name)) {
+        if (!RemovableName(job, name))
             continue;
-        ShowRemovalStatus(statusLine, KILL_MOVE, name);
+        ProgressSteps(progress, ++step, total, IDS_KILL_STEPS);
+        if (!RemovableGauge(job, name, source, sizeof(source))
+            || GaugeFilePath(destination, sizeof(destination), moved, name) == NULL)
+            continue;
+        ShowRemovalStatus(progress, KILL_MOVE, name);
         /* the journal's line is lost when it cannot be written: the gauge
            is in the moved folder all the same, of unknown origin */
-        if (MoveGauge(source, destination, &tally))
-            JournalNoteMove(moved, destination + lstrlenA(moved), gauges, SimulatorName(g_simulatorKind));
+        if (MoveGauge(source, destination, &job->tally))
+            JournalNoteMove(moved, destination + lstrlenA(moved), job->gauges, SimulatorName(g_simulatorKind));
     }
-    if (tally.failed > 0)
-        ReportFailedMoves(listView, &tally);
+    if (job->tally.failed > 0)
+        job->outcome = KILL_MOVES_FAILED;
 }
 
 /* Counts the simulator's folders again into a catalogue and an exclusion
-   set of now's own, exactly as a scan does, showing the walk's progress in
-   the status line; then the status line shows again what it showed before,
-   since nothing has been removed yet. Sets that cannot be made leave the
-   count incomplete. */
-static void CountAgain(HWND statusLine, KillCount *now)
+   set of the job's own, exactly as a scan does, telling progress of the
+   walk; then the progress text is again the status line's text before the
+   Kill, since nothing has been removed yet. Sets that cannot be made, or
+   rows whose names could not be kept, leave the count incomplete. */
+static void CountAgain(KillJob *job, WorkProgress *progress)
 {
+    KillCount *now = &job->now;
     now->catalogue = SetCreate(CompareNames);
     now->exclusions = SetCreate(CompareNames);
-    if (now->catalogue == NULL || now->exclusions == NULL) {
+    if (now->catalogue == NULL || now->exclusions == NULL || (job->rows > 0 && job->names == NULL)) {
         ResetGap(&now->gap);
         NoteGap(&now->gap, SCAN_GAP_MEMORY, "");
         return;
     }
-    char status[2048];
-    status[0] = '\0';
-    GetWindowTextA(statusLine, status, sizeof(status));
-    CountSimulator(statusLine, now->catalogue, now->exclusions, &now->gap);
-    SetWindowTextA(statusLine, status);
+    CountSimulator(progress, now->catalogue, now->exclusions, &now->gap);
+    ProgressText(progress, job->statusBefore);
 }
 
-/* Releases the sets of Kill's own count. */
-static void ForgetCount(KillCount *now)
+/* Keeps the names of the list view's rows, as Kill reads them
+   (GaugeRowName), in one block of the job's, each ended by its NUL: the
+   list that the user saw, read here on the interface thread so that the
+   rest of the Kill reads no window. A row that cannot be read is passed
+   over, as Kill passes over such a row. Without memory for the block the
+   job keeps no names (its count is then incomplete). */
+static void KeepRowNames(KillJob *job, HWND listView)
 {
-    StringSet *sets[] = { now->catalogue, now->exclusions };
-    for (int i = 0; i < (int)(sizeof(sets) / sizeof(sets[0])); i++) {
-        if (sets[i] == NULL)
+    char text[256];
+    DWORD size = 0;
+    DWORD used = 0;
+    char *block = NULL;
+    int rows = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
+    for (int row = 0; row < rows; row++) {
+        const char *name = GaugeRowName(listView, row, text, sizeof(text));
+        if (name == NULL)
             continue;
-        SetClear(sets[i], SetFreeItem);
-        BlockFree(sets[i]);
+        DWORD length = (DWORD)lstrlenA(name) + 1;
+        if (used + length > size) {
+            DWORD grown = (size == 0 ? 4096 : size * 2) + length;
+            char *bigger = (char *)(block == NULL ? BlockAlloc(grown) : BlockResize(block, grown));
+            if (bigger == NULL) {
+                BlockFree(block);
+                job->rows = rows;
+                return;
+            }
+            block = bigger;
+            size = grown;
+        }
+        CopyMemory(block + used, name, length);
+        used += length;
+        job->rows++;
     }
+    job->names = block;
 }
 
-/* Kill: removes every row of listView whose gauge has a use count of 0,
-   erasing (method 0) or moving (method 1); any other method, or no
-   simulator folder, does nothing. A gauge goes only when it is unused and
+/* Readies job, on the interface thread, for a Kill of listView's rows by
+   method (0 erase, 1 move): the gauges folder, the rows' names, and the
+   status line's text, which the Kill's own count shows again once it is
+   over. Returns FALSE when the Kill ends here: for another method, for a
+   last scan that could not read everything (the user is told then, since
+   its counts may be too low) or without a gauges folder. */
+BOOL PrepareKill(KillJob *job, HWND listView, HWND statusLine, int method)
+{
+    ZeroMemory(job, sizeof(*job));
+    if (method != KILL_ERASE && method != KILL_MOVE)
+        return FALSE;
+    if (g_scanGap.kind != SCAN_COMPLETE) {
+        ReportIncompleteScan(listView, &g_scanGap);
+        return FALSE;
+    }
+    if (SimulatorPath(job->gauges, sizeof(job->gauges), "gauges\\") == NULL)
+        return FALSE;
+    job->method = method;
+    job->owner = listView;
+    GetWindowTextA(statusLine, job->statusBefore, sizeof(job->statusBefore));
+    KeepRowNames(job, listView);
+    return TRUE;
+}
+
+/* The Kill itself (a WorkProcedure; job is a KillJob readied by
+   PrepareKill), on whichever thread runs it: it reads and writes no window
+   of the program. It counts the folders again, since an aircraft installed
+   after the scan may use a gauge, then removes each gauge unused and not
+   excluded in both counts. A count that could not read everything, or a
+   stop asked before the removal begins, removes nothing; once it has
+   begun, the removal goes to its end. The outcome says what the user is to
+   be told. */
+void RunKill(void *job, WorkProgress *progress)
+{
+    KillJob *kill = (KillJob *)job;
+    CountAgain(kill, progress);
+    if (kill->now.gap.kind == SCAN_GAP_STOPPED || ProgressStopAsked(progress))
+        kill->outcome = KILL_STOPPED;
+    else if (kill->now.gap.kind != SCAN_COMPLETE)
+        kill->outcome = KILL_COUNT_INCOMPLETE;
+    else if (kill->method == KILL_ERASE)
+        EraseUnusedGauges(kill, progress);
+    else
+        MoveUnusedGauges(kill, progress);
+    SetDestroy(kill->now.catalogue, SetFreeItem);
+    SetDestroy(kill->now.exclusions, SetFreeItem);
+    kill->now.catalogue = NULL;
+    kill->now.exclusions = NULL;
+}
+
+/* Tells the user, on the interface thread, what the finished Kill has to
+   tell (a message box owned by the list view's window), and releases the
+   job's names. A stopped Kill tells nothing here. */
+void FinishKill(KillJob *job, HWND listView)
+{
+    if (job->outcome == KILL_COUNT_INCOMPLETE)
+        ReportIncompleteScan(listView, &job->now.gap);
+    else if (job->outcome == KILL_NO_MOVED_FOLDER)
+        ReportNoMovedFolder(listView, job->moved, job->movedError);
+    else if (job->outcome == KILL_MOVES_FAILED)
+        ReportFailedMoves(listView, &job->tally);
+    BlockFree(job->names);
+    job->names = NULL;
+}
+
+/* Kill here and now: removes every row of listView whose gauge has a use
+   count of 0, erasing (method 0) or moving (method 1); any other method, or
+   no simulator folder, does nothing. A gauge goes only when it is unused and
    not excluded both in the last scan and in a count of the folders made
    now, since an aircraft installed after the scan may use it. After a scan
    or a count that could not read everything the counts may be too low:
@@ -402,25 +489,9 @@ static void ForgetCount(KillCount *now)
    list are left as they are: the scan that follows shows the result. */
 void RemoveUnusedGauges(HWND listView, HWND statusLine, int method)
 {
-    char gauges[1024];
-
-    if (method != KILL_ERASE && method != KILL_MOVE)
+    KillJob job;
+    if (!PrepareKill(&job, listView, statusLine, method))
         return;
-    if (g_scanGap.kind != SCAN_COMPLETE) {
-        ReportIncompleteScan(listView, &g_scanGap);
-        return;
-    }
-    int rows = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
-    if (SimulatorPath(gauges, sizeof(gauges), "gauges\\") == NULL)
-        return;
-    KillCount now;
-    ZeroMemory(&now, sizeof(now));
-    CountAgain(statusLine, &now);
-    if (now.gap.kind != SCAN_COMPLETE)
-        ReportIncompleteScan(listView, &now.gap);
-    else if (method == KILL_ERASE)
-        EraseUnusedGauges(listView, statusLine, rows, &now, gauges);
-    else
-        MoveUnusedGauges(listView, statusLine, rows, &now, gauges);
-    ForgetCount(&now);
+    RunWorkHere(RunKill, &job, statusLine);
+    FinishKill(&job, listView);
 }

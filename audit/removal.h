@@ -6,6 +6,10 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "support/scan_gap.h"
+#include "support/string_set.h"
+#include "support/work_progress.h"
+
 enum { KILL_ERASE = 0, KILL_MOVE = 1 };
 
 /* Which list of a ShellFileList an addition or growth is for. */
@@ -27,6 +31,55 @@ struct ShellFileList {
     void *extraBlock;       /* released with the others; never set here */
 };
 
+/* What a Kill that went ahead has to tell the user afterwards. */
+enum {
+    KILL_TELLS_NOTHING = 0,     /* it removed what it could, or had nothing to do */
+    KILL_COUNT_INCOMPLETE,      /* its own count could not read everything:
+                                   nothing was removed */
+    KILL_STOPPED,               /* stopped before it removed anything */
+    KILL_NO_MOVED_FOLDER,       /* the moved folder could not be made */
+    KILL_MOVES_FAILED           /* some gauges could not be moved */
+};
+
+/* The count that Kill makes of the folders as they are now, before it
+   removes anything: a catalogue and an exclusion set of its own. */
+struct KillCount {
+    StringSet *catalogue;
+    StringSet *exclusions;
+    ScanGap gap;
+};
+
+/* What a move-mode Kill did: the gauges moved, those whose move failed, and
+   the first failure's source path and error. */
+struct MoveTally {
+    int moved;
+    int failed;
+    DWORD firstError;
+    char firstPath[1024];
+};
+
+/* One Kill: readied on the interface thread from the list the user saw
+   (PrepareKill), run on any thread, as it touches no window (RunKill), and
+   told to the user on the interface thread (FinishKill). */
+struct KillJob {
+    int method;                 /* KILL_ERASE or KILL_MOVE */
+    HWND owner;                 /* the list view, whose window owns the
+                                   shell operation's windows */
+    char gauges[1024];          /* the gauges folder, ending in '\' */
+    char *names;                /* the rows' names, each ended by its NUL;
+                                   null when none could be kept */
+    int rows;
+    char statusBefore[2048];    /* the status line's text as the Kill began */
+    KillCount now;
+    int outcome;                /* a KILL_ outcome */
+    MoveTally tally;
+    char moved[1024];           /* the moved folder that could not be made */
+    DWORD movedError;           /* and the system's reason */
+};
+
+BOOL PrepareKill(KillJob *job, HWND listView, HWND statusLine, int method);
+void RunKill(void *job, WorkProgress *progress);
+void FinishKill(KillJob *job, HWND listView);
 void RemoveUnusedGauges(HWND listView, HWND statusLine, int method);
 void ShellFileListInit(HWND owner, ShellFileList *list);
 int ShellFileListAdd(int which, const char *path, ShellFileList *list);

@@ -149,7 +149,9 @@ static void Scan(void)
     if (catalogue != NULL && exclusions != NULL) {
         ScanGap gap;
         start = NowMs();
-        CountSimulator(status, catalogue, exclusions, &gap);
+        WorkProgress progress;
+        ProgressShowIn(&progress, status);
+        CountSimulator(&progress, catalogue, exclusions, &gap);
         PrintFigure("scan_product_kill_count_ms", NowMs() - start);
         PrintFigure("scan_product_kill_count_complete", gap.kind == SCAN_COMPLETE ? 1 : 0);
     }
@@ -165,7 +167,9 @@ static void Scan(void)
     SimulatorContainers containers;
     ReadSimulatorContainers(&containers, NULL);
     start = NowMs();
-    CountContainers(status, &containers, g_gaugeSet, &g_scanGap);
+    WorkProgress countProgress;
+    ProgressShowIn(&countProgress, status);
+    CountContainers(&countProgress, &containers, g_gaugeSet, &g_scanGap);
     PrintFigure("scan_product_counting_ms", NowMs() - start);
     FreeContainers(&containers);
     char aircraft[2048];

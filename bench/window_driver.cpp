@@ -8,11 +8,19 @@
    the current folder) and measures, each step against TIMEOUT-S seconds
    (default 600):
      start         from CreateProcess until the main window shows "Ready"
+     scan_stop     Esc (IDCANCEL) half a second into a press of Scan, until
+                   the status line reads "Ready" again (the scan stopped)
      scan          one press of Scan until the status line reads "Ready" again
      report        one press of Report until the Report window shows with
                    both labels filled
      report_close  OK in the Report until it has gone and the main window is
                    back
+     used_by_open  a double-click on the row of the most used gauge until its
+                   Used-by window shows with its list filled (then OK)
+     kill          one press of Kill (the program's default, the move into
+                   the moved folder) until its count, its moves and the scan
+                   after it are over and the status line reads "Ready": it
+                   changes the simulator, so it comes last
    A step ends at the first moment at which its condition holds, the window's
    thread answers a message (it takes input again) and neither the window nor
    any of its controls has anything left to paint: then the user sees it.
@@ -24,7 +32,11 @@
    when that rose during the step, else the highest sample);
    <step>_growth_kb, that peak less the working set at the step's start (for
    start, which begins before the process exists, the peak itself);
-   <step>_end_kb, the working set at the step's end.
+   <step>_end_kb, the working set at the step's end. From a pinger thread
+   that sends the main window WM_NULL every 2 ms and waits for the answer, as
+   a user's click would: <step>_longest_wait_ms, the longest stretch of the
+   step without an answer (every window of the program is the one interface
+   thread's, so the main window's answer is theirs), and <step>_answers.
 
    A step that runs out of time prints <step>_result=did not finish within N
    s; the program is then ended and started again for the next step, which is
@@ -43,12 +55,16 @@
 /* The main window's caption begins with the product name and this. */
 #define MAIN_CAPTION_START "Velmora - "
 #define REPORT_CAPTION "Report"
+#define USED_BY_CAPTION "Used by: "
 #define ERROR_CAPTION "Error"
+#define BOX_CAPTION "Velmora"
 #define READY_TEXT "Ready"
 
 enum {
     POLL_MS = 5,            /* how often a step's end is looked for */
     SAMPLE_MS = 10,         /* how often the sampler asks */
+    PING_MS = 2,            /* how often the pinger asks for an answer */
+    STOP_AFTER_MS = 500,    /* how far into a scan the stop is asked */
     TEXT_SIZE = 512,
     EXIT_WAIT_MS = 60000    /* how long a closed program may take to end */
 };
@@ -67,6 +83,19 @@ struct Sampler {
 };
 
 static Sampler g_sampler;
+
+/* What the pinger thread asks and what it has seen in the current step;
+   guarded by lock. */
+struct Pinger {
+    CRITICAL_SECTION lock;
+    HWND window;            /* null: nothing to ask */
+    double lastAnswer;      /* NowMs of the last answer, or of the step's start */
+    double longest;         /* the longest stretch without an answer so far */
+    int answers;
+    volatile LONG stop;
+};
+
+static Pinger g_pinger;
 
 /* The program under test while it runs. */
 struct Program {
@@ -168,6 +197,59 @@ static DWORD WINAPI SampleLoop(LPVOID unused)
     return 0;
 }
 
+/* The pinger thread: sends the watched window WM_NULL every PING_MS and
+   notes how long each stretch without an answer lasted. */
+static DWORD WINAPI PingLoop(LPVOID unused)
+{
+    (void)unused;
+    while (InterlockedCompareExchange(&g_pinger.stop, 0, 0) == 0) {
+        EnterCriticalSection(&g_pinger.lock);
+        HWND window = g_pinger.window;
+        LeaveCriticalSection(&g_pinger.lock);
+        if (window != NULL) {
+            DWORD_PTR answer = 0;
+            BOOL answered = SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer) != 0;
+            double now = NowMs();
+            EnterCriticalSection(&g_pinger.lock);
+            if (answered && g_pinger.window == window) {
+                if (now - g_pinger.lastAnswer > g_pinger.longest)
+                    g_pinger.longest = now - g_pinger.lastAnswer;
+                g_pinger.lastAnswer = now;
+                g_pinger.answers++;
+            }
+            LeaveCriticalSection(&g_pinger.lock);
+        }
+        Sleep(PING_MS);
+    }
+    return 0;
+}
+
+/* Points the pinger at window (null: none) and forgets what it saw; the
+   stretch begins now. */
+static void PingWindow(HWND window)
+{
+    EnterCriticalSection(&g_pinger.lock);
+    g_pinger.window = window;
+    g_pinger.lastAnswer = NowMs();
+    g_pinger.longest = 0;
+    g_pinger.answers = 0;
+    LeaveCriticalSection(&g_pinger.lock);
+}
+
+/* The longest stretch without an answer so far, the one still open
+   included, and the answers; -1 when the pinger asks no window. */
+static double LongestWait(int *answers)
+{
+    EnterCriticalSection(&g_pinger.lock);
+    double open = NowMs() - g_pinger.lastAnswer;
+    double longest = open > g_pinger.longest ? open : g_pinger.longest;
+    if (g_pinger.window == NULL)
+        longest = -1;
+    *answers = g_pinger.answers;
+    LeaveCriticalSection(&g_pinger.lock);
+    return longest;
+}
+
 /* Points the sampler at process and status line (either may be null) and
    forgets what it saw. */
 static void WatchProcess(HANDLE process, HWND status)
@@ -193,6 +275,7 @@ static void BeginStep(Step *step, const char *name, const Program *program, HWND
     if (program != NULL && program->running)
         MemoryOf(program->info.hProcess, &step->startWorkingSet, &step->startPeak);
     WatchProcess(program != NULL && program->running ? program->info.hProcess : NULL, status);
+    PingWindow(program != NULL && program->running ? program->main : NULL);
     step->start = NowMs();
     step->deadline = step->start + g_timeoutS * 1000.0;
 }
@@ -216,13 +299,21 @@ static void EndStep(const Step *step, const Program *program)
     PrintStepFigure(step->name, "peak_kb", highest / 1024.0);
     PrintStepFigure(step->name, "growth_kb", (double)(highest - step->startWorkingSet) / 1024.0);
     PrintStepFigure(step->name, "end_kb", workingSet / 1024.0);
+    int answers = 0;
+    double longest = LongestWait(&answers);
+    if (longest >= 0) {
+        PrintStepFigure(step->name, "longest_wait_ms", longest);
+        PrintStepFigure(step->name, "answers", answers);
+    }
     PrintStepText(step->name, "result", "finished");
+    PingWindow(NULL);
 }
 
 /* Ends the program at once and forgets it. */
 static void KillProgram(Program *program)
 {
     WatchProcess(NULL, NULL);
+    PingWindow(NULL);
     if (!program->running)
         return;
     TerminateProcess(program->info.hProcess, 99);
@@ -414,49 +505,318 @@ static BOOL StartProgram(const char *exe, Program *program, const char *stepName
     return TRUE;
 }
 
-/* One press of Scan, sent as a click that returns when the button's command
-   has been handled, then the wait for "Ready". Returns TRUE when it
-   finished. */
+/* TRUE when the main window's work is over: Scan, disabled while a scan
+   or a Kill runs, is enabled again, the status line (read into text)
+   begins with "Ready", and the window answers with nothing left to
+   paint. */
+static BOOL MainIdle(const Program *program, const Step *step, char *text, int size)
+{
+    ControlText(program->main, IDC_STATUS, text, size);
+    return IsWindowEnabled(GetDlgItem(program->main, IDC_SCAN)) && StartsWith(text, READY_TEXT) &&
+           ShownAndAnswering(program->main, step);
+}
+
+/* Waits until the main window's work is over with a status line (read
+   into text) beginning with "Ready" (see MainIdle); no message box of the
+   program's may show meanwhile. Returns FALSE when the step failed (ended
+   says why, when the program ended). */
+static BOOL WaitForMainIdle(Program *program, const Step *step, const char *ended, char *text, int size)
+{
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return FALSE;
+        if (FindWindowOf(program->info.dwProcessId, BOX_CAPTION, NULL) != NULL) {
+            FailStep(step, program, "velmora.exe showed a message box");
+            return FALSE;
+        }
+        if (MainIdle(program, step, text, size))
+            return TRUE;
+        Sleep(POLL_MS);
+    }
+}
+
+/* Presses button of the main window, sent as a click that returns when the
+   button's command has been handled (the work has begun then). Returns
+   FALSE, the step failed, when the click found no answer. */
+static BOOL PressMainButton(Program *program, const Step *step, int button, const char *ended)
+{
+    DWORD_PTR answer = 0;
+    if (SendMessageTimeoutA(GetDlgItem(program->main, button), BM_CLICK, 0, 0, SMTO_NORMAL,
+                            (UINT)(g_timeoutS * 1000.0), &answer))
+        return TRUE;
+    FailStep(step, program, StillRunning(program) ? NULL : ended);
+    return FALSE;
+}
+
+/* The number of rows of the main window's list. */
+static int MainRows(const Program *program)
+{
+    return (int)SendMessageA(GetDlgItem(program->main, IDC_GAUGE_LIST), LVM_GETITEMCOUNT, 0, 0);
+}
+
+/* One press of Scan, then the wait for its end and "Ready". Returns TRUE
+   when it finished. */
 static BOOL MeasureScan(Program *program)
 {
     HWND status = GetDlgItem(program->main, IDC_STATUS);
     Step step;
     BeginStep(&step, "scan", program, status);
-    DWORD_PTR answer = 0;
-    if (!SendMessageTimeoutA(GetDlgItem(program->main, IDC_SCAN), BM_CLICK, 0, 0, SMTO_NORMAL,
-                             (UINT)(g_timeoutS * 1000.0), &answer)) {
-        FailStep(&step, program, StillRunning(program) ? NULL : "velmora.exe ended during the scan");
+    if (!PressMainButton(program, &step, IDC_SCAN, "velmora.exe ended during the scan"))
         return FALSE;
-    }
     char text[TEXT_SIZE] = "";
-    for (;;) {
-        if (!StepGoesOn(&step, program, "velmora.exe ended during the scan"))
-            return FALSE;
-        ControlText(program->main, IDC_STATUS, text, sizeof(text));
-        if (StartsWith(text, READY_TEXT) && ShownAndAnswering(program->main, &step))
-            break;
-        Sleep(POLL_MS);
-    }
+    if (!WaitForMainIdle(program, &step, "velmora.exe ended during the scan", text, sizeof(text)))
+        return FALSE;
     EndStep(&step, program);
     PrintStepText("scan", "status", text);
     EnterCriticalSection(&g_sampler.lock);
     PrintStepFigure("scan", "status_changes", g_sampler.statusTexts);
     PrintStepText("scan", "progress_text", g_sampler.progress);
     LeaveCriticalSection(&g_sampler.lock);
-    PrintStepFigure("scan", "rows",
-                    (double)SendMessageA(GetDlgItem(program->main, IDC_GAUGE_LIST),
-                                         LVM_GETITEMCOUNT, 0, 0));
+    PrintStepFigure("scan", "rows", MainRows(program));
     return TRUE;
 }
 
-/* TRUE when the Report's two labels show their counts ("%d panels, %d
-   aircrafts", "%d gauges") instead of their template texts. */
-static BOOL LabelsFilled(HWND report, char *panels, char *gauges, int size)
+/* A press of Scan, and STOP_AFTER_MS later the stop that Esc asks for (the
+   dialog's IDCANCEL), then the wait for "Ready - stopped". The step's time
+   runs from the stop; its longest wait covers the scan before it too. On a
+   simulator whose scan is over by then there is nothing to stop: the step
+   is not run (Cancel would end the program). Returns TRUE when it
+   finished or was not run. */
+static BOOL MeasureScanStop(Program *program)
 {
-    ControlText(report, IDC_PANELS_LABEL, panels, size);
-    ControlText(report, IDC_GAUGES_LABEL, gauges, size);
-    return panels[0] >= '0' && panels[0] <= '9' && strstr(panels, " panels, ") != NULL &&
-           gauges[0] >= '0' && gauges[0] <= '9' && strstr(gauges, " gauges") != NULL;
+    Step step;
+    BeginStep(&step, "scan_stop", program, GetDlgItem(program->main, IDC_STATUS));
+    if (!PressMainButton(program, &step, IDC_SCAN, "velmora.exe ended during the scan"))
+        return FALSE;
+    Sleep(STOP_AFTER_MS);
+    char text[TEXT_SIZE] = "";
+    if (IsWindowEnabled(GetDlgItem(program->main, IDC_SCAN))) {
+        PrintStepText("scan_stop", "result", "not run: the scan was over before the stop");
+        return WaitForMainIdle(program, &step, "velmora.exe ended during the scan", text, sizeof(text));
+    }
+    step.start = NowMs();
+    PostMessageA(program->main, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    if (!WaitForMainIdle(program, &step, "velmora.exe ended after the stop", text, sizeof(text)))
+        return FALSE;
+    EndStep(&step, program);
+    PrintStepText("scan_stop", "status", text);
+    PrintStepFigure("scan_stop", "rows", MainRows(program));
+    return TRUE;
+}
+
+/* One press of Kill (the kill option as the program starts: the move), then
+   the wait for the end of its count, its moves and its scan, and "Ready".
+   A message box of the program's fails the step (see WaitForMainIdle):
+   Kill had something to complain about. After an incomplete scan nothing
+   would be removed: the step is not run. Returns TRUE when it finished or
+   was not run. */
+static BOOL MeasureKill(Program *program)
+{
+    char text[TEXT_SIZE] = "";
+    ControlText(program->main, IDC_STATUS, text, sizeof(text));
+    if (strcmp(text, READY_TEXT) != 0) {
+        PrintStepText("kill", "result", "not run: the last scan is incomplete");
+        return TRUE;
+    }
+    int before = MainRows(program);
+    Step step;
+    BeginStep(&step, "kill", program, GetDlgItem(program->main, IDC_STATUS));
+    if (!PressMainButton(program, &step, IDC_KILL, "velmora.exe ended during the Kill"))
+        return FALSE;
+    if (!WaitForMainIdle(program, &step, "velmora.exe ended during the Kill", text, sizeof(text)))
+        return FALSE;
+    EndStep(&step, program);
+    PrintStepText("kill", "status", text);
+    PrintStepFigure("kill", "rows", MainRows(program));
+    PrintStepFigure("kill", "removed", before - MainRows(program));
+    return TRUE;
+}
+
+/* Waits until a window of the program with caption shows, filled(window,
+   context) holds and the window answers with nothing left to paint; *shown
+   gets the time from the step's start until it first showed. Returns the
+   window, or null when the step failed (ended says why, when the program
+   ended). */
+static HWND WaitForFilledWindow(Program *program, const Step *step, const char *caption,
+                                BOOL (*filled)(HWND window, void *context), void *context, double *shown,
+                                const char *ended)
+{
+    *shown = 0;
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return NULL;
+        HWND window = FindWindowOf(program->info.dwProcessId, caption, NULL);
+        if (window != NULL) {
+            if (*shown == 0)
+                *shown = NowMs() - step->start;
+            if (filled(window, context) && ShownAndAnswering(window, step))
+                return window;
+        }
+        Sleep(POLL_MS);
+    }
+}
+
+/* The Used-by window's list is filled once it is enabled. */
+static BOOL UsedByFilled(HWND window, void *unused)
+{
+    (void)unused;
+    return IsWindowEnabled(GetDlgItem(window, IDC_USED_BY_LIST));
+}
+
+/* A block of memory inside the program, for the list view's answers. */
+struct RemoteBlock {
+    HANDLE process;
+    char *address;
+};
+
+static BOOL RemoteAlloc(const Program *program, RemoteBlock *block, SIZE_T size)
+{
+    block->process = program->info.hProcess;
+    block->address = (char *)VirtualAllocEx(block->process, NULL, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    return block->address != NULL;
+}
+
+static void RemoteFree(RemoteBlock *block)
+{
+    if (block->address != NULL)
+        VirtualFreeEx(block->process, block->address, 0, MEM_RELEASE);
+    block->address = NULL;
+}
+
+/* The text of a row's column of the main list, through the block (room for
+   an LVITEMA, then TEXT_SIZE bytes). */
+static void RemoteItemText(HWND list, const RemoteBlock *block, int row, int column, char *text)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.iSubItem = column;
+    item.pszText = block->address + sizeof(item);
+    item.cchTextMax = TEXT_SIZE;
+    SIZE_T moved = 0;
+    text[0] = '\0';
+    char zero = '\0';
+    if (!WriteProcessMemory(block->process, block->address, &item, sizeof(item), &moved) ||
+        !WriteProcessMemory(block->process, block->address + sizeof(item), &zero, 1, &moved))
+        return;
+    SendMessageA(list, LVM_GETITEMTEXTA, row, (LPARAM)block->address);
+    if (!ReadProcessMemory(block->process, block->address + sizeof(item), text, TEXT_SIZE, &moved))
+        text[0] = '\0';
+    text[TEXT_SIZE - 1] = '\0';
+}
+
+/* The row of the main list with the highest use count and its gauge's name
+   (name, TEXT_SIZE bytes); -1 when the list is empty or cannot be read. */
+static int MostUsedRow(const Program *program, char *name, int *use)
+{
+    HWND list = GetDlgItem(program->main, IDC_GAUGE_LIST);
+    RemoteBlock block;
+    if (!RemoteAlloc(program, &block, sizeof(LVITEMA) + TEXT_SIZE))
+        return -1;
+    int best = -1;
+    *use = -1;
+    int rows = MainRows(program);
+    for (int row = 0; row < rows; row++) {
+        char text[TEXT_SIZE];
+        RemoteItemText(list, &block, row, 1, text);
+        if (atoi(text) > *use) {
+            *use = atoi(text);
+            best = row;
+        }
+    }
+    if (best >= 0)
+        RemoteItemText(list, &block, best, 0, name);
+    RemoteFree(&block);
+    return best;
+}
+
+/* Posts a double-click of the left button on the middle of row's label, as
+   the mouse gives it to the list view, after selecting the row and
+   scrolling it into sight. Returns FALSE when its place cannot be read. */
+static BOOL DoubleClickRow(const Program *program, int row)
+{
+    HWND list = GetDlgItem(program->main, IDC_GAUGE_LIST);
+    SendMessageA(list, LVM_ENSUREVISIBLE, row, FALSE);
+    RemoteBlock block;
+    if (!RemoteAlloc(program, &block, sizeof(LVITEMA) + sizeof(RECT)))
+        return FALSE;
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    RECT rect;
+    ZeroMemory(&rect, sizeof(rect));
+    rect.left = LVIR_LABEL;
+    SIZE_T moved = 0;
+    BOOL placed = WriteProcessMemory(block.process, block.address, &item, sizeof(item), &moved) &&
+                  SendMessageA(list, LVM_SETITEMSTATE, row, (LPARAM)block.address) &&
+                  WriteProcessMemory(block.process, block.address + sizeof(item), &rect, sizeof(rect), &moved) &&
+                  SendMessageA(list, LVM_GETITEMRECT, row, (LPARAM)(block.address + sizeof(item))) &&
+                  ReadProcessMemory(block.process, block.address + sizeof(item), &rect, sizeof(rect), &moved);
+    RemoteFree(&block);
+    if (!placed)
+        return FALSE;
+    return PostMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON,
+                        MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2));
+}
+
+/* A double-click on the row of the most used gauge until its Used-by window
+   shows with its list filled (the list is enabled then), then OK until it
+   has gone. Returns TRUE when it finished or, with no row, was not run. */
+static BOOL MeasureUsedBy(Program *program)
+{
+    char name[TEXT_SIZE] = "";
+    int use = 0;
+    int row = MostUsedRow(program, name, &use);
+    if (row < 0) {
+        PrintStepText("used_by_open", "result", "not run: the main list has no row");
+        return TRUE;
+    }
+    char caption[TEXT_SIZE];
+    wsprintfA(caption, "%s%.400s", USED_BY_CAPTION, name);
+    Step step;
+    BeginStep(&step, "used_by_open", program, NULL);
+    if (!DoubleClickRow(program, row)) {
+        FailStep(&step, program, "the row could not be double-clicked");
+        return FALSE;
+    }
+    double shown = 0;
+    HWND window = WaitForFilledWindow(program, &step, caption, UsedByFilled, NULL, &shown,
+                                      "velmora.exe ended while the Used-by window opened");
+    if (window == NULL)
+        return FALSE;
+    EndStep(&step, program);
+    PrintStepFigure("used_by_open", "window_ms", shown);
+    PrintStepText("used_by_open", "gauge", name);
+    PrintStepFigure("used_by_open", "use", use);
+    PrintStepFigure("used_by_open", "rows",
+                    (double)SendMessageA(GetDlgItem(window, IDC_USED_BY_LIST), LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    for (;;) {
+        if (!StillRunning(program))
+            return FALSE;
+        if (!IsWindow(window))
+            break;
+        Sleep(POLL_MS);
+    }
+    return TRUE;
+}
+
+/* The texts of the Report's two labels. */
+struct ReportLabels {
+    char panels[TEXT_SIZE];
+    char gauges[TEXT_SIZE];
+};
+
+/* TRUE when the Report's two labels (read into the ReportLabels labels)
+   show their counts ("%d panels, %d aircrafts", "%d gauges") instead of
+   their template texts or the reading's progress. */
+static BOOL LabelsFilled(HWND report, void *labels)
+{
+    ReportLabels *texts = (ReportLabels *)labels;
+    ControlText(report, IDC_PANELS_LABEL, texts->panels, sizeof(texts->panels));
+    ControlText(report, IDC_GAUGES_LABEL, texts->gauges, sizeof(texts->gauges));
+    return texts->panels[0] >= '0' && texts->panels[0] <= '9' && strstr(texts->panels, " panels, ") != NULL &&
+           texts->gauges[0] >= '0' && texts->gauges[0] <= '9' && strstr(texts->gauges, " gauges") != NULL;
 }
 
 /* One press of Report until its window shows with both labels filled, then
@@ -466,28 +826,18 @@ static BOOL MeasureReport(Program *program)
     Step step;
     BeginStep(&step, "report", program, NULL);
     PostMessageA(GetDlgItem(program->main, IDC_REPORT), BM_CLICK, 0, 0);
-    HWND report = NULL;
     double shown = 0;
-    char panels[TEXT_SIZE] = "", gauges[TEXT_SIZE] = "";
-    for (;;) {
-        if (!StepGoesOn(&step, program, "velmora.exe ended while the Report opened")) {
-            PrintStepText("report_close", "result", "not run: the Report did not open");
-            return FALSE;
-        }
-        report = FindWindowOf(program->info.dwProcessId, REPORT_CAPTION, NULL);
-        if (report != NULL) {
-            if (shown == 0)
-                shown = NowMs() - step.start;
-            if (LabelsFilled(report, panels, gauges, sizeof(panels)) &&
-                ShownAndAnswering(report, &step))
-                break;
-        }
-        Sleep(POLL_MS);
+    ReportLabels labels;
+    HWND report = WaitForFilledWindow(program, &step, REPORT_CAPTION, LabelsFilled, &labels, &shown,
+                                      "velmora.exe ended while the Report opened");
+    if (report == NULL) {
+        PrintStepText("report_close", "result", "not run: the Report did not open");
+        return FALSE;
     }
     EndStep(&step, program);
     PrintStepFigure("report", "window_ms", shown);
-    PrintStepText("report", "panels_label", panels);
-    PrintStepText("report", "gauges_label", gauges);
+    PrintStepText("report", "panels_label", labels.panels);
+    PrintStepText("report", "gauges_label", labels.gauges);
     PrintStepFigure("report", "items",
                     (double)SendMessageA(GetDlgItem(report, IDC_REPORT_TREE), TVM_GETCOUNT, 0, 0));
 
@@ -511,6 +861,7 @@ static void CloseProgram(Program *program)
     if (!program->running)
         return;
     WatchProcess(NULL, NULL);
+    PingWindow(NULL);
     PostMessageA(GetDlgItem(program->main, IDCANCEL), BM_CLICK, 0, 0);
     if (WaitForSingleObject(program->info.hProcess, EXIT_WAIT_MS) != WAIT_OBJECT_0) {
         PrintStepText("close", "result", "velmora.exe did not end after Cancel");
@@ -552,22 +903,34 @@ int main(int argc, char **argv)
         return 2;
     }
     InitializeCriticalSection(&g_sampler.lock);
+    InitializeCriticalSection(&g_pinger.lock);
     HANDLE sampler = CreateThread(NULL, 0, SampleLoop, NULL, 0, NULL);
+    HANDLE pinger = CreateThread(NULL, 0, PingLoop, NULL, 0, NULL);
 
+    /* the steps in their order: the Kill changes the simulator, so it is last */
+    struct MainStep {
+        const char *name;
+        BOOL (*measure)(Program *program);
+    };
+    static const MainStep steps[] = {
+        { "scan_stop", MeasureScanStop }, { "scan", MeasureScan }, { "report", MeasureReport },
+        { "used_by_open", MeasureUsedBy }, { "kill", MeasureKill },
+    };
     Program program;
     BOOL all = StartProgram(exe, &program, "start");
-    if (ReadyProgram(exe, &program, "scan"))
-        all = MeasureScan(&program) && all;
-    else
-        all = FALSE;
-    if (ReadyProgram(exe, &program, "report"))
-        all = MeasureReport(&program) && all;
-    else
-        all = FALSE;
+    for (int i = 0; i < (int)(sizeof(steps) / sizeof(steps[0])); i++) {
+        if (ReadyProgram(exe, &program, steps[i].name))
+            all = steps[i].measure(&program) && all;
+        else
+            all = FALSE;
+    }
     CloseProgram(&program);
 
     InterlockedExchange(&g_sampler.stop, 1);
+    InterlockedExchange(&g_pinger.stop, 1);
     WaitForSingleObject(sampler, INFINITE);
+    WaitForSingleObject(pinger, INFINITE);
     CloseHandle(sampler);
+    CloseHandle(pinger);
     return all ? 0 : 1;
 }

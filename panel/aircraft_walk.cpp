@@ -102,6 +102,20 @@ static BOOL NextEntry(AircraftWalk *walk, HANDLE search, const char *folder, WIN
     return FALSE;
 }
 
+/* TRUE once the walk's progress record asked it to stop: the first time the
+   stop is noted in the gap record, and from then on the walk ends at its
+   next step. */
+static BOOL WalkStopped(AircraftWalk *walk)
+{
+    if (walk->stopped)
+        return TRUE;
+    if (!ProgressStopAsked(walk->progress))
+        return FALSE;
+    walk->stopped = TRUE;
+    NoteStop(walk->gap);
+    return TRUE;
+}
+
 /* Hands every file of folder that matches name (panel.cfg or aircraft.cfg,
    in any case; folders of that name are no files) to visit, and returns how
    many there were. */
@@ -123,26 +137,72 @@ static int VisitFilesNamed(AircraftWalk *walk, const char *folder, const char *n
             files++;
             visit(walk->context, path);
         }
-    } while (NextEntry(walk, search, folder, &found));
+    } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found));
     FindClose(search);
     return files;
 }
 
-/* Walks folder and every folder below it, depth first, showing "Scanning "
-   and each sub-folder in the status line as the walk enters it, and hands
-   each folder's panel.cfg and aircraft.cfg files on after all of its
-   sub-folders (see AircraftWalk). What cannot be listed or named is passed
-   over, and the gap is noted. */
+/* The number of sub-folders that a search for pattern lists, for the
+   progress over the first level: a listing of its own before the walk,
+   which notes nothing (the walk's own listing notes what fails). */
+static int CountSubFolders(const char *pattern)
+{
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(pattern, &found);
+    int folders = 0;
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        folders += IsSubFolderEntry(&found);
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return folders;
+}
+
+/* Tells the walk's progress record how many folders of the first level
+   have been walked of how many; one that appeared meanwhile adds to them. */
+static void ShowFirstLevel(AircraftWalk *walk)
+{
+    if (walk->firstLevelEntered > walk->firstLevel)
+        walk->firstLevel = walk->firstLevelEntered;
+    ProgressSteps(walk->progress, walk->firstLevelEntered, walk->firstLevel, 0);
+}
+
+/* Names the sub-folder at path in the walk's progress record as the walk
+   enters it: "Scanning " and the path. */
+static void ShowEnteredFolder(AircraftWalk *walk, const char *path)
+{
+    char status[WALK_PATH_SIZE];
+    if (walk->progress == NULL)
+        return;
+    lstrcpynA(status, walk->scanning, sizeof(status));
+    AppendText(status, sizeof(status), path);
+    ProgressText(walk->progress, status);
+}
+
+/* Walks folder and every folder below it, depth first, naming each
+   sub-folder in the progress record ("Scanning " and its path) as the walk
+   enters it, and hands each folder's panel.cfg and aircraft.cfg files on
+   after all of its sub-folders (see AircraftWalk). What cannot be listed or
+   named is passed over, and the gap is noted; a stop ends the walk at its
+   next folder or file. */
 void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
 {
     char pattern[WALK_PATH_SIZE];
     char path[WALK_PATH_SIZE];
-    char status[WALK_PATH_SIZE];
     WIN32_FIND_DATAA found;
-    if (walk->statusLine != NULL && walk->scanning[0] == '\0')
+    if (WalkStopped(walk))
+        return;
+    if (walk->progress != NULL && walk->scanning[0] == '\0')
         LoadUiText(IDS_SCANNING, walk->scanning, sizeof(walk->scanning));
+    BOOL firstLevel = walk->depth == 0 && walk->progress != NULL;
 
     if (WalkPath(walk, pattern, sizeof(pattern), folder, "*.*") != NULL) {
+        if (firstLevel) {
+            walk->firstLevel = CountSubFolders(pattern);
+            walk->firstLevelEntered = 0;
+            ShowFirstLevel(walk);
+        }
         HANDLE search = StartSearch(walk, pattern, folder, &found);
         if (search != INVALID_HANDLE_VALUE) {
             do {
@@ -152,19 +212,23 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
                     NoteGap(walk->gap, SCAN_GAP_PATH, folder);
                     continue;
                 }
-                if (walk->statusLine != NULL) {
-                    lstrcpynA(status, walk->scanning, sizeof(status));
-                    AppendText(status, sizeof(status), path);
-                    SetWindowTextA(walk->statusLine, status);
-                }
+                ShowEnteredFolder(walk, path);
+                walk->depth++;
                 WalkAircraftFolder(walk, path);
-            } while (NextEntry(walk, search, folder, &found));
+                walk->depth--;
+                if (firstLevel) {
+                    walk->firstLevelEntered++;
+                    ShowFirstLevel(walk);
+                }
+            } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found));
             FindClose(search);
         }
     }
+    if (WalkStopped(walk))
+        return;
     if (walk->panelFile != NULL)
         walk->panelFiles += VisitFilesNamed(walk, folder, "panel.cfg", walk->panelFile);
-    if (walk->configFile != NULL)
+    if (walk->configFile != NULL && !WalkStopped(walk))
         VisitFilesNamed(walk, folder, "aircraft.cfg", walk->configFile);
 }
 
@@ -236,9 +300,18 @@ static void VisitConfigFile(void *context, const char *path)
    VisitConfigFile); what cannot be listed is noted in gap (null: nowhere). */
 void WalkAircraftVariations(const char *folder, ScanGap *gap, VariationVisitor visit, void *context)
 {
+    WalkAircraftVariationsWith(folder, gap, NULL, visit, context);
+}
+
+/* The same walk, telling progress (null: nobody) of the folders it enters
+   and ending early once that asks it to stop. */
+void WalkAircraftVariationsWith(const char *folder, ScanGap *gap, WorkProgress *progress, VariationVisitor visit,
+                                void *context)
+{
     VariationWalk variations = { visit, context, gap };
     AircraftWalk walk;
     ZeroMemory(&walk, sizeof(walk));
+    walk.progress = progress;
     walk.gap = gap;
     walk.configFile = VisitConfigFile;
     walk.context = &variations;

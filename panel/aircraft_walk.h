@@ -3,13 +3,17 @@
    handing on its panel.cfg and aircraft.cfg files; and the aircraft
    variations of those aircraft.cfg files, with the panel file that each
    selects. What cannot be listed, or named within the path buffers and the
-   system's path limit, is passed over and noted in the walk's gap record. */
+   system's path limit, is passed over and noted in the walk's gap record.
+   A walk with a progress record names each folder it enters there, counts
+   the folders of the first level as it goes, and ends early, noting the
+   stop in its gap record, once it is asked to stop. */
 #ifndef VELMORA_AIRCRAFT_WALK_H
 #define VELMORA_AIRCRAFT_WALK_H
 
 #include <windows.h>
 
 #include "support/scan_gap.h"
+#include "support/work_progress.h"
 
 /* Size of a variation's title (at most 79 characters) and of its panel
    value (a folder's name: at most 255). */
@@ -20,14 +24,20 @@ typedef void (*AircraftFileVisitor)(void *context, const char *path);
 
 /* One walk and what it found. */
 struct AircraftWalk {
-    HWND statusLine;                /* shows "Scanning " and each sub-folder as
-                                       the walk enters it; null for none */
+    WorkProgress *progress;         /* told "Scanning " and each sub-folder as
+                                       the walk enters it, and how many of
+                                       the first level it has entered; asked
+                                       whether to stop; null for none */
     ScanGap *gap;                   /* where what cannot be read is noted;
                                        null: nowhere */
     AircraftFileVisitor panelFile;  /* each panel.cfg; null when not wanted */
     AircraftFileVisitor configFile; /* each aircraft.cfg; null when not wanted */
     void *context;                  /* handed to both */
     int panelFiles;                 /* the panel files found */
+    int depth;                      /* of the folder walked: 0 for the first */
+    int firstLevel;                 /* sub-folders of the first folder */
+    int firstLevelEntered;          /* of them, those entered so far */
+    BOOL stopped;                   /* the walk ended early when asked to */
     char scanning[32];              /* the status text's start, loaded once */
 };
 
@@ -46,6 +56,8 @@ typedef void (*VariationVisitor)(void *context, const AircraftVariation *variati
 BOOL CheckAircraftFolder(const char *folder, ScanGap *gap);
 void WalkAircraftFolder(AircraftWalk *walk, const char *folder);
 void WalkAircraftVariations(const char *folder, ScanGap *gap, VariationVisitor visit, void *context);
+void WalkAircraftVariationsWith(const char *folder, ScanGap *gap, WorkProgress *progress, VariationVisitor visit,
+                                void *context);
 char *PanelFilePath(const char *configPath, char *out, int outSize, const char *panel);
 
 #endif

@@ -3,6 +3,7 @@
 #include "report/report_tree.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
+#include "support/reading_window.h"
 #include "support/shell.h"
 #include "support/window.h"
 #include "support/ui_text.h"
@@ -17,16 +18,23 @@ enum {
     LABEL_SIZE = 64             /* the two count labels */
 };
 
+/* One opening of the Report: what its tree reads, and the reading. */
+struct ReportOpening {
+    ReportTree report;
+    ReadingWindow reading;
+    HTREEITEM root;                 /* "Planes" */
+};
+
 /* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
    after Esc or the close box. What the tree reads lives in a record of this
    opening, handed to the window as its parameter. */
 INT_PTR ShowReport(HWND owner)
 {
-    ReportTree report;
-    ZeroMemory(&report, sizeof(report));
+    ReportOpening opening;
+    ZeroMemory(&opening, sizeof(opening));
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_REPORT), owner, ReportDialogProc,
-                                     (LPARAM)&report);
-    ForgetReportTree(&report);
+                                     (LPARAM)&opening);
+    ForgetReportTree(&opening.report);
     return result;
 }
 
@@ -117,18 +125,63 @@ static void SetReportLabels(HWND window)
 
 /* The record of the opening that window shows (see ShowReport), or null
    before the initialisation has kept it. */
-static ReportTree *ReportOf(HWND window)
+static ReportOpening *OpeningOf(HWND window)
 {
-    return (ReportTree *)GetWindowLongPtrA(window, DWLP_USER);
+    return (ReportOpening *)GetWindowLongPtrA(window, DWLP_USER);
 }
 
-/* Builds the Report: images, centring, the gauge files, the tree of
-   aircraft under "Planes" (expanded; each aircraft's windows follow when it
-   is first expanded) and the labels, which count every window at once.
-   report is the opening's record. Returns FALSE: no default focus. */
-static INT_PTR OnReportInit(HWND window, ReportTree *report)
+/* The reading of the Report's tree, on the worker (a WorkProcedure;
+   opening is the ReportOpening). */
+static void ReadReportWork(void *opening, WorkProgress *progress)
 {
-    SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)report);
+    ReadReportTree(&((ReportOpening *)opening)->report, progress);
+}
+
+/* Before the aircraft items go into the tree: it is filled unseen and
+   painted once, since a visible tree repaints per item. */
+static void BeginReportFill(HWND window, void *opening)
+{
+    ReportOpening *report = (ReportOpening *)opening;
+    HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+    report->report.tree = tree;
+    report->report.aircraftItemsInserted = 0;
+}
+
+/* Fill step: the next aircraft item into the tree. */
+static BOOL InsertNextAircraft(void *opening)
+{
+    ReportOpening *report = (ReportOpening *)opening;
+    return InsertNextReportAircraft(&report->report, report->root);
+}
+
+/* The tree is filled: the root is expanded (each aircraft's windows follow
+   when it is first expanded), the tree is painted and the labels count
+   every window. */
+static void OnReportFilled(HWND window, void *opening)
+{
+    ReportOpening *report = (ReportOpening *)opening;
+    HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    g_reportPanelCount = report->report.panelCount;
+    g_reportAircraftCount = report->report.aircraftCount;
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(tree, NULL, TRUE);
+    SetReportLabels(window);
+}
+
+/* The Report's reading: the tree, its progress in the panels label. */
+static const ReadingWindowParts s_reportReading = {
+    IDC_REPORT_TREE, IDC_PANELS_LABEL, ReadReportWork, BeginReportFill, InsertNextAircraft, OnReportFilled
+};
+
+/* Builds the Report: images, centring, the gauge files and the tree's
+   root, "Planes"; the aircraft under it are read on the worker (see
+   support/reading_window), the panels label telling how far. opening is
+   the opening's record. Returns FALSE: no default focus. */
+static INT_PTR OnReportInit(HWND window, ReportOpening *opening)
+{
+    SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)opening);
     g_reportImages = CreateReportImages();
     CenterWindow(window);
     FillFoundGauges(GetDlgItem(window, IDC_FOUND_GAUGES));
@@ -138,72 +191,76 @@ static INT_PTR OnReportInit(HWND window, ReportTree *report)
 
     g_reportPanelCount = 0;
     g_reportAircraftCount = 0;
-    /* filled unseen and painted once: a visible tree repaints per item */
-    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     char rootText[UI_TEXT_SIZE];
     LoadUiText(IDS_REPORT_ROOT, rootText, sizeof(rootText));
-    HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText),
-                                      REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN);
-    if (report != NULL) {
-        FillReportTree(report, tree, root);
-        g_reportPanelCount = report->panelCount;
-        g_reportAircraftCount = report->aircraftCount;
+    HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText), REPORT_IMAGE_FOLDER_CLOSED,
+                                      REPORT_IMAGE_FOLDER_OPEN);
+    if (opening == NULL) {
+        SetReportLabels(window);
+        return FALSE;
     }
-    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)root);
-    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(tree, NULL, TRUE);
-
-    SetReportLabels(window);
+    opening->root = root;
+    StartReadingWindow(&opening->reading, window, &s_reportReading, opening);
     return FALSE;
 }
 
 /* Releases what the open Report holds: the image list and the tree's
-   panel paths. Safe to call more than once. */
+   panel paths, after a reading that still runs has stopped. Safe to call
+   more than once. */
 static void ReleaseReport(HWND window)
 {
     if (g_reportImages != NULL)
         ImageList_Destroy(g_reportImages);
     g_reportImages = NULL;
-    ReportTree *report = ReportOf(window);
-    if (report != NULL)
-        ForgetReportTree(report);
+    ReportOpening *opening = OpeningOf(window);
+    if (opening == NULL)
+        return;
+    AbandonReadingWindow(&opening->reading);
+    ForgetReportTree(&opening->report);
 }
 
 /* OK ends the Report with 1, Esc and the close box with 2; the image list
-   goes with it. Other commands are not handled. */
+   goes with it. While the tree is read, the window ends once the reading
+   has stopped. Other commands are not handled. */
 static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
 {
     int id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL)
         return FALSE;
+    ReportOpening *opening = OpeningOf(window);
+    if (opening != NULL && EndReadingWindow(&opening->reading, id == IDOK ? 1 : 2))
+        return TRUE;
     ReleaseReport(window);
     EndDialog(window, id == IDOK ? 1 : 2);
     return TRUE;
 }
 
-/* An aircraft item expanded for the first time gets its windows. Returns
-   FALSE, so that the expansion goes on. The notice's layout is the same in
-   its ANSI and Unicode forms for what is read here. */
+/* An aircraft item expanded for the first time gets its windows, once the
+   tree is filled. Returns FALSE, so that the expansion goes on. The
+   notice's layout is the same in its ANSI and Unicode forms for what is
+   read here. */
 static INT_PTR OnReportNotify(HWND window, const NMHDR *header)
 {
     if (header->idFrom != IDC_REPORT_TREE ||
         (header->code != TVN_ITEMEXPANDINGA && header->code != TVN_ITEMEXPANDINGW))
         return FALSE;
     const NMTREEVIEWA *notice = (const NMTREEVIEWA *)header;
-    ReportTree *report = ReportOf(window);
-    if ((notice->action & TVE_EXPAND) && report != NULL)
-        ExpandAircraftItem(report, notice->itemNew.hItem, notice->itemNew.lParam);
+    ReportOpening *opening = OpeningOf(window);
+    if ((notice->action & TVE_EXPAND) && opening != NULL && !ReadingWindowBusy(&opening->reading))
+        ExpandAircraftItem(&opening->report, notice->itemNew.hItem, notice->itemNew.lParam);
     return FALSE;
 }
 
 /* The Report's dialog procedure; every help request in it asks for the
-   Report's topic. A window destroyed without OK or Cancel (its owner went)
-   still releases what it holds. */
+   Report's topic, and the reading has its messages. A window destroyed
+   without OK or Cancel (its owner went) still releases what it holds. */
 INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    INT_PTR result = FALSE;
+    ReportOpening *opening = OpeningOf(window);
     switch (message) {
     case WM_INITDIALOG:
-        return OnReportInit(window, (ReportTree *)lParam);
+        return OnReportInit(window, (ReportOpening *)lParam);
     case WM_COMMAND:
         return OnReportCommand(window, wParam);
     case WM_NOTIFY:
@@ -214,7 +271,8 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_HELP:
         ShowHelpContext(window, HELP_REPORT);
         return TRUE;
-    default:
-        return FALSE;
     }
+    if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, &result))
+        return result;
+    return FALSE;
 }

@@ -59,8 +59,8 @@ static LPARAM KeepPanelPath(ReportTree *report, const char *path)
     return (LPARAM)report->lastPanelPath + 1;
 }
 
-/* Releases the block of panel paths and the containers; the report keeps
-   no tree state after. */
+/* Releases the blocks of panel paths and of aircraft items, and the
+   containers; the report keeps no tree state after. */
 void ForgetReportTree(ReportTree *report)
 {
     FreeContainers(&report->containers);
@@ -69,6 +69,49 @@ void ForgetReportTree(ReportTree *report)
     report->panelPathsUsed = 0;
     report->panelPathsSize = 0;
     report->lastPanelPath = 0;
+    BlockFree(report->aircraftItems);
+    report->aircraftItems = NULL;
+    report->aircraftItemsUsed = 0;
+    report->aircraftItemsSize = 0;
+    report->aircraftItemsInserted = 0;
+}
+
+/* One aircraft item as the reading keeps it; its title follows it. */
+struct ReportAircraft {
+    LPARAM parameter;               /* the panel path kept for the expansion */
+    int button;                     /* it has windows to show */
+    int titleSize;                  /* the title's bytes with its NUL */
+};
+
+/* The record size of an aircraft item with a title of titleSize bytes,
+   rounded so that the next record is aligned. */
+static DWORD AircraftItemSize(int titleSize)
+{
+    return (DWORD)((sizeof(ReportAircraft) + titleSize + 7) & ~7u);
+}
+
+/* Keeps an aircraft item with its title, button and parameter at the end
+   of the report's block of items. An item that finds no memory is left
+   out, as a tree item that cannot be inserted is. */
+static void KeepAircraftItem(ReportTree *report, const char *title, int button, LPARAM parameter)
+{
+    int titleSize = lstrlenA(title) + 1;
+    DWORD size = AircraftItemSize(titleSize);
+    if (report->aircraftItemsUsed + size > report->aircraftItemsSize) {
+        DWORD grown = (report->aircraftItemsSize == 0 ? FIRST_PANEL_PATHS_SIZE : report->aircraftItemsSize * 2) + size;
+        char *block = (char *)(report->aircraftItems == NULL ? BlockAlloc(grown)
+                                                             : BlockResize(report->aircraftItems, grown));
+        if (block == NULL)
+            return;
+        report->aircraftItems = block;
+        report->aircraftItemsSize = grown;
+    }
+    ReportAircraft *item = (ReportAircraft *)(report->aircraftItems + report->aircraftItemsUsed);
+    item->parameter = parameter;
+    item->button = button;
+    item->titleSize = titleSize;
+    CopyMemory(item + 1, title, titleSize);
+    report->aircraftItemsUsed += size;
 }
 
 /* Opens the panel file that an aircraft of container shows from the panel
@@ -111,7 +154,6 @@ static void CountShownWindow(void *context, const PanelFile *, const PanelWindow
    follow one another with the same panel read it once. */
 struct ReportWalk {
     ReportTree *report;
-    HTREEITEM parent;
     const char *container;          /* the aircraft container being walked */
     char panelPath[MAX_PATH];       /* the variation's panel file, "" for none yet */
     int windows;                    /* its windows, all of them */
@@ -137,7 +179,7 @@ static void ReadShownPanel(ReportWalk *walk, const char *path)
     ClosePanelFile(&panel);
 }
 
-/* Variation visitor: adds the variation's aircraft item under the root and
+/* Variation visitor: keeps the variation's aircraft item for the root and
    counts the windows of the panel it shows; the windows themselves are
    inserted when the aircraft is first expanded. An aircraft with no window
    to show has no button. */
@@ -158,19 +200,18 @@ static void ReportVariation(void *context, const AircraftVariation *variation)
         report->panelCount += walk->windows;
     }
     BOOL button = hasPanel && walk->shown > 0 && walk->parameter != 0;
-    InsertTreeItem(report->tree, walk->parent, (char *)variation->title, lstrlenA(variation->title),
-                   REPORT_IMAGE_FOLDER_CLOSED, REPORT_IMAGE_FOLDER_OPEN, TVIF_CHILDREN | TVIF_PARAM,
-                   button ? 1 : 0, button ? walk->parameter : 0);
+    KeepAircraftItem(report, variation->title, button ? 1 : 0, button ? walk->parameter : 0);
 }
 
-/* Fills the tree of report under root: an aircraft item for every titled
-   variation of every aircraft.cfg of the simulator's aircraft containers,
-   container by container in their order, deepest folders first in each,
-   and counts the windows of their panels. The containers are read once
-   here, for the whole opening. */
-void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root)
+/* Reads what the tree of report shows at first, touching no window (it may
+   run on a worker): an aircraft item for every titled variation of every
+   aircraft.cfg of the simulator's aircraft containers, container by
+   container in their order, deepest folders first in each, with the count
+   of the windows of their panels. The containers are read once here, for
+   the whole opening. progress (null: nobody) is told of the walk's folders,
+   and a stop that it asks for ends the reading early. */
+void ReadReportTree(ReportTree *report, WorkProgress *progress)
 {
-    report->tree = tree;
     report->panelCount = 0;
     report->aircraftCount = 0;
     ForgetReportTree(report);
@@ -180,10 +221,41 @@ void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root)
     ReportWalk walk;
     ZeroMemory(&walk, sizeof(walk));
     walk.report = report;
-    walk.parent = root;
-    for (walk.container = FirstContainer(&report->containers); walk.container != NULL;
+    for (walk.container = FirstContainer(&report->containers);
+         walk.container != NULL && !ProgressStopAsked(progress);
          walk.container = NextContainer(&report->containers, walk.container))
-        WalkAircraftVariations(walk.container, NULL, ReportVariation, &walk);
+        WalkAircraftVariationsWith(walk.container, NULL, progress, ReportVariation, &walk);
+}
+
+/* Inserts the next aircraft item that the reading kept, in their order,
+   under root of the report's tree. Returns FALSE when none is left. */
+BOOL InsertNextReportAircraft(ReportTree *report, HTREEITEM root)
+{
+    if (report->aircraftItemsInserted >= report->aircraftItemsUsed)
+        return FALSE;
+    ReportAircraft *item = (ReportAircraft *)(report->aircraftItems + report->aircraftItemsInserted);
+    InsertTreeItem(report->tree, root, (char *)(item + 1), item->titleSize - 1, REPORT_IMAGE_FOLDER_CLOSED,
+                   REPORT_IMAGE_FOLDER_OPEN, TVIF_CHILDREN | TVIF_PARAM, item->button, item->parameter);
+    report->aircraftItemsInserted += AircraftItemSize(item->titleSize);
+    return TRUE;
+}
+
+/* Inserts every aircraft item that the reading kept under root of tree, in
+   their order; the tree becomes the report's, for the expansions. */
+void InsertReportAircraft(ReportTree *report, HWND tree, HTREEITEM root)
+{
+    report->tree = tree;
+    report->aircraftItemsInserted = 0;
+    while (InsertNextReportAircraft(report, root))
+        ;
+}
+
+/* Fills the tree of report under root here and now: the reading, then its
+   items (see ReadReportTree). */
+void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root)
+{
+    ReadReportTree(report, NULL);
+    InsertReportAircraft(report, tree, root);
 }
 
 /* Where the gauges of one window go. */

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include "sim/containers.h"
+#include "support/work_progress.h"
 
 /* Image indices of the Report's image list. */
 enum {
@@ -22,7 +23,9 @@ enum {
 /* One opening's tree and what its aircraft items need when they are
    expanded: the panel file of each, kept in one block of NUL-ended paths
    (an item's parameter is the offset of its path plus one, 0 for none),
-   and where their gauges are looked for. */
+   and where their gauges are looked for. The reading keeps the aircraft
+   items in a block of their own, in the walk's order, so that it needs no
+   window: the tree gets them after. */
 struct ReportTree {
     HWND tree;
     SimulatorContainers containers; /* the aircraft containers and the
@@ -33,10 +36,18 @@ struct ReportTree {
     DWORD panelPathsUsed;
     DWORD panelPathsSize;
     DWORD lastPanelPath;            /* offset of the path kept last */
+    char *aircraftItems;            /* ReportAircraft records, each followed
+                                       by its title and the title's NUL */
+    DWORD aircraftItemsUsed;
+    DWORD aircraftItemsSize;
+    DWORD aircraftItemsInserted;    /* offset of the next item for the tree */
     int panelCount;                 /* windows of the panels of all variations */
     int aircraftCount;              /* variations */
 };
 
+void ReadReportTree(ReportTree *report, WorkProgress *progress);
+BOOL InsertNextReportAircraft(ReportTree *report, HTREEITEM root);
+void InsertReportAircraft(ReportTree *report, HWND tree, HTREEITEM root);
 void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root);
 void ExpandAircraftItem(ReportTree *report, HTREEITEM aircraft, LPARAM parameter);
 void ForgetReportTree(ReportTree *report);

@@ -227,6 +227,15 @@ static void ShownBase(const SimulatorContainers *containers, char *base, int bas
    allow is left out. */
 int GatherUsedBy(UsedByList *list, const char *gaugeName)
 {
+    return GatherUsedByWith(list, gaugeName, NULL);
+}
+
+/* The same reading, touching no window (it may run on a worker while the
+   interface thread leaves the sets alone), telling progress (null: nobody)
+   of the walks' folders and ending early, with the rows found so far, once
+   that asks it to stop. */
+int GatherUsedByWith(UsedByList *list, const char *gaugeName, WorkProgress *progress)
+{
     ZeroMemory(list, sizeof(*list));
     if (g_gaugeSet == NULL || g_simulatorRoot[0] == '\0')
         return 0;
@@ -249,9 +258,10 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     walk.count.index = index;
     AircraftWalk panels;
     ZeroMemory(&panels, sizeof(panels));
+    panels.progress = progress;
     panels.panelFile = CollectPanelFile;
     panels.context = &walk;
-    for (walk.folder = FirstContainer(&containers); walk.folder != NULL;
+    for (walk.folder = FirstContainer(&containers); walk.folder != NULL && !panels.stopped;
          walk.folder = NextContainer(&containers, walk.folder)) {
         walk.base = base[0] != '\0' ? base : walk.folder;
         walk.baseLength = lstrlenA(walk.base);
@@ -260,9 +270,10 @@ int GatherUsedBy(UsedByList *list, const char *gaugeName)
     if (index != NULL)
         NameIndexFree(index);
 
-    for (const char *folder = FirstContainer(&containers); folder != NULL && list->panels->count > 0;
+    for (const char *folder = FirstContainer(&containers);
+         folder != NULL && list->panels->count > 0 && !ProgressStopAsked(progress);
          folder = NextContainer(&containers, folder))
-        WalkAircraftVariations(folder, NULL, CreditVariation, &walk);
+        WalkAircraftVariationsWith(folder, NULL, progress, CreditVariation, &walk);
     FreeContainers(&containers);
     if (walk.aliases != NULL) {
         SetClear(walk.aliases, SetFreeItem);

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "support/string_set.h"
+#include "support/work_progress.h"
 
 /* Size of a window's text and of an entry's value (79 characters each, as
    the counting and the Report read them). */
@@ -50,6 +51,7 @@ struct UsedByList {
 };
 
 int GatherUsedBy(UsedByList *list, const char *gaugeName);
+int GatherUsedByWith(UsedByList *list, const char *gaugeName, WorkProgress *progress);
 void FreeUsedBy(UsedByList *list);
 const char *UsedByPanelFile(const UsedByRow *row);
 const char *UsedByAircraft(const UsedByRow *row);

@@ -40,6 +40,7 @@
 #define IDC_ERASE               1009
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
+#define IDC_PROGRESS            1016
 /* the list's context menu */
 #define IDM_USED_BY             1301
 
@@ -89,6 +90,7 @@
 #define IDS_COLUMN_PANELS       2004
 #define IDS_COLUMN_USE          2005
 #define IDS_MENU_USED_BY        2006
+#define IDS_SCAN_STOPPED        2007
 /* Kill */
 #define IDS_ERASING             2020
 #define IDS_ERASING_CUT         2021
@@ -102,6 +104,9 @@
 #define IDS_PROGRAM_ACCESS      2029
 #define IDS_SIMULATOR_ACCESS    2030
 #define IDS_ERROR_NUMBER        2031
+#define IDS_KILL_STOPPED        2032
+#define IDS_KILL_STOPPED_ADVICE 2033
+#define IDS_KILL_STEPS          2034
 /* why a scan could not read everything, by ScanGapKind */
 #define IDS_GAP_EXCLUSION       2041
 #define IDS_GAP_PANEL           2042
@@ -114,6 +119,7 @@
 #define IDS_GAP_AIRCRAFT_LINK   2049
 #define IDS_GAP_NO_PANELS       2050
 #define IDS_GAP_MACRO           2051
+#define IDS_GAP_STOPPED         2052
 /* the chooser */
 #define IDS_NO_SIMULATOR        2070
 #define IDS_ERROR_CAPTION       2071
@@ -121,6 +127,9 @@
 #define IDS_REPORT_PANELS       2080
 #define IDS_REPORT_GAUGES       2081
 #define IDS_REPORT_ROOT         2082
+/* a reading's texts while it runs (the Report, the Used-by window) */
+#define IDS_READING             2085
+#define IDS_READING_STEPS       2086
 /* the Used-by window */
 #define IDS_USED_BY_CAPTION     2090
 #define IDS_USED_BY_NONE        2091

@@ -20,6 +20,17 @@ void NoteGap(ScanGap *gap, int kind, const char *path)
     lstrcpynA(gap->path, path != NULL ? path : "", sizeof(gap->path));
 }
 
+/* Marks the reading that gap belongs to as stopped by the user: a stop
+   outweighs any gap noted before it, since it is what the user is told
+   (null: nothing). */
+void NoteStop(ScanGap *gap)
+{
+    if (gap == NULL)
+        return;
+    gap->kind = SCAN_GAP_STOPPED;
+    gap->path[0] = '\0';
+}
+
 /* Writes into out (size bytes) a sentence for the user on why a reading
    was incomplete (kind a ScanGapKind), from the string table; returns out,
    "" for a complete reading. */
@@ -29,7 +40,8 @@ char *ScanGapReason(int kind, char *out, int size)
         0, IDS_GAP_EXCLUSION, IDS_GAP_PANEL, IDS_GAP_FOLDER, IDS_GAP_PATH, IDS_GAP_LIST, IDS_GAP_MEMORY,
         IDS_GAP_NO_AIRCRAFT, IDS_GAP_AIRCRAFT_FILE, IDS_GAP_AIRCRAFT_LINK, IDS_GAP_NO_PANELS, IDS_GAP_MACRO,
         IDS_GAP_SIM_CONFIG, IDS_GAP_SIMOBJECTS_LIST, IDS_GAP_ADDONS_LIST, IDS_GAP_ADDON_XML, IDS_GAP_NO_PACKAGE,
-        IDS_GAP_NO_CONTAINER, IDS_GAP_CONTAINER_FILE, IDS_GAP_CONTAINER_LINK, IDS_GAP_NO_CONTAINER_PANELS
+        IDS_GAP_NO_CONTAINER, IDS_GAP_CONTAINER_FILE, IDS_GAP_CONTAINER_LINK, IDS_GAP_NO_CONTAINER_PANELS,
+        IDS_GAP_STOPPED
     };
     if (kind <= SCAN_COMPLETE || kind >= (int)(sizeof(reasons) / sizeof(reasons[0]))) {
         if (size > 0)

@@ -30,7 +30,8 @@ enum ScanGapKind {
     SCAN_GAP_NO_CONTAINER,      /* a listed aircraft container is not there */
     SCAN_GAP_CONTAINER_FILE,    /* a listed aircraft container's name is a file's */
     SCAN_GAP_CONTAINER_LINK,    /* a listed aircraft container is a link that leads nowhere */
-    SCAN_GAP_NO_CONTAINER_PANELS /* the walk of all containers found no panel file */
+    SCAN_GAP_NO_CONTAINER_PANELS, /* the walk of all containers found no panel file */
+    SCAN_GAP_STOPPED            /* the user stopped the reading before its end */
 };
 
 struct ScanGap {
@@ -40,6 +41,7 @@ struct ScanGap {
 
 void ResetGap(ScanGap *gap);
 void NoteGap(ScanGap *gap, int kind, const char *path);
+void NoteStop(ScanGap *gap);
 char *ScanGapReason(int kind, char *out, int size);
 
 #endif

@@ -3,7 +3,9 @@
 #include "support/memory.h"
 
 /* Working state of the one insertion, walk and clear that can run at a time;
-   shared by every set (the module is used from the one interface thread). */
+   shared by every set: one thread at a time may use sets (the interface
+   thread, or the one worker of support/background_work while the interface
+   thread leaves them alone). */
 static StringSet *s_insertSet;
 static SetNode *s_insertNode;
 static void *s_insertFound;
@@ -260,6 +262,16 @@ void SetClear(StringSet *set, SetReleaseCallback release)
     ClearSubtree(set->root);
     set->root = NULL;
     set->count = 0;
+}
+
+/* Releases every item (see SetClear) and the set itself; a null set is
+   passed over. */
+void SetDestroy(StringSet *set, SetReleaseCallback release)
+{
+    if (set == NULL)
+        return;
+    SetClear(set, release);
+    BlockFree(set);
 }
 
 /* The comparison of the program's name sets: lstrcmpA of two names. */

@@ -31,6 +31,7 @@ void *SetInsert(StringSet *set, void *item);
 void *SetFind(StringSet *set, const void *key);
 void SetWalk(StringSet *set, int order, SetWalkCallback callback, void *context);
 void SetClear(StringSet *set, SetReleaseCallback release);
+void SetDestroy(StringSet *set, SetReleaseCallback release);
 SetNode *SetNodeOf(void *item);
 void *SetItemOf(SetNode *node);
 int CompareNames(const void *a, const void *b);

@@ -555,6 +555,8 @@ TEST_F(RestoreWindow, TheMainWindowsButtonOpensItAndScansAgain)
     EXPECT_EQ(1, script.seen.opened);
     EXPECT_EQ(main, script.seen.owner);
     EXPECT_EQ("mike", ReadFileBytes(Gauges(fs9) + "mike.gau"));
+    /* the scan runs on a worker: the list is there when Scan is enabled again */
+    EXPECT_TRUE(PumpUntilEnabled(GetDlgItem(main, IDC_SCAN))) << "the scan did not end";
     EXPECT_EQ(RowsText({ { "lima", "0" }, { "mike", "0" } }), RowsText(ReadRows(list))) << "not scanned again";
 
     SendMessageA(main, WM_COMMAND, IDCANCEL, 0);

@@ -64,6 +64,7 @@ TEST(ShellTemplates, MainWindow)
         { "Kill options", "Button", IDC_STATIC, "Kill options", 7, 159, 235, 43, BS_TYPEMASK, BS_GROUPBOX, 0, 0, ANY,
           ANY, ANY },
         { "status line", "Static", IDC_STATUS, "", 7, 144, 298, 8, SS_TYPEMASK, SS_LEFT, 0, 0, ANY, ANY, ANY },
+        { "progress bar", PROGRESS_CLASSA, IDC_PROGRESS, "", 7, 153, 298, 5, 0, 0, PBS_SMOOTH, 0, 0, ANY, ANY, 1 },
         { "icon", "Static", IDC_STATIC, NULL, 284, 182, 20, 20, SS_TYPEMASK, SS_ICON, 0, 0, ANY, ANY, ANY },
     };
     CheckDialog(dialog, controls, sizeof(controls) / sizeof(controls[0]));

@@ -23,10 +23,8 @@
 
 namespace {
 
-enum CloseAction { CLOSE_BY_OK, CLOSE_BY_ESCAPE, CLOSE_BY_CLOSE_BOX };
-
-/* What an opening of the window showed, read once its initialisation had
-   returned, and how it ended. */
+/* What an opening of the window showed, read once its list was filled,
+   and how it ended. */
 struct UsedByWindowView {
     bool opened = false;
     std::string caption;
@@ -37,6 +35,11 @@ struct UsedByWindowView {
     bool ownerEnabled = true;
     bool focusOnList = false;
     bool checkLayout = false;
+    /* as its initialisation returned, while the rows are read */
+    bool listEnabledAtOpening = true;
+    std::string noteAtOpening;
+    bool waitCursorAtOpening = false;
+    bool waitCursorWhenFilled = true;
 };
 
 /* A context menu that was shown: its items as (id, text). */
@@ -102,6 +105,7 @@ void ReadView(HWND dialog, UsedByWindowView &view)
     view.owner = GetWindow(dialog, GW_OWNER);
     view.ownerEnabled = view.owner != NULL && IsWindowEnabled(view.owner);
     view.focusOnList = GetFocus() == list;
+    view.waitCursorWhenFilled = ShowsWaitCursor(dialog);
     if (view.checkLayout)
         CheckLayout(dialog, view.caption);
 }
@@ -116,9 +120,21 @@ void ReadMenu(HMENU menu, MenuItems &items)
     }
 }
 
-/* Sees each Used-by window's initialisation return, reads it and asks it to
-   close; sees each context menu open, reads it and chooses its first item
-   (or dismisses it) with the keys a user presses. */
+/* Reads a filled Used-by window into the script's view and asks it to
+   close as the script says. */
+void ReadAndClose(HWND dialog)
+{
+    Script *script = g_script;
+    if (script == NULL)
+        return;
+    ReadView(dialog, script->view);
+    PostCloseAction(dialog, IDC_USED_BY_LIST, script->action);
+}
+
+/* Sees each Used-by window's initialisation return and, once its list is
+   filled (it is enabled then), reads it and asks it to close; sees each
+   context menu open, reads it and chooses its first item (or dismisses it)
+   with the keys a user presses. */
 LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
 {
     Script *script = g_script;
@@ -126,18 +142,10 @@ LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
         const CWPRETSTRUCT *call = (const CWPRETSTRUCT *)lParam;
         if (call->message == WM_INITDIALOG && GetDlgItem(call->hwnd, IDC_USED_BY_LIST) != NULL) {
             script->windowsOpened++;
-            ReadView(call->hwnd, script->view);
-            switch (script->action) {
-            case CLOSE_BY_OK:
-                PostMessageA(GetDlgItem(call->hwnd, IDOK), BM_CLICK, 0, 0);
-                break;
-            case CLOSE_BY_ESCAPE:
-                PostMessageA(GetDlgItem(call->hwnd, IDC_USED_BY_LIST), WM_KEYDOWN, VK_ESCAPE, 0);
-                break;
-            case CLOSE_BY_CLOSE_BOX:
-                PostMessageA(call->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-                break;
-            }
+            script->view.listEnabledAtOpening = IsWindowEnabled(GetDlgItem(call->hwnd, IDC_USED_BY_LIST)) != FALSE;
+            script->view.noteAtOpening = TextOf(GetDlgItem(call->hwnd, IDC_USED_BY_NOTE));
+            script->view.waitCursorAtOpening = ShowsWaitCursor(call->hwnd);
+            WhenEnabled(call->hwnd, IDC_USED_BY_LIST, ReadAndClose);
             SetTimer(call->hwnd, 1, 20000, GiveUp);
         } else if (call->message == WM_INITMENUPOPUP) {
             script->menus.push_back(MenuItems());
@@ -182,7 +190,10 @@ protected:
 /* Each gauge of the fixture, opened through ShowUsedBy over an owner: the
    caption names it, the four columns hold its rows (the note says when
    there are none), the list has the focus, the owner is disabled while it is
-   open, and OK, Esc and the close box end it with 1, 2 and 2. */
+   open, and OK, Esc and the close box end it with 1, 2 and 2. The rows are
+   read as the window opens: until they are there the list is disabled, the
+   note says that it reads, and the cursor over the window is the wait
+   cursor. */
 TEST_F(UsedByWindow, ShowsTheRowsOfEachGauge)
 {
     ScanWindow scan = CreateScanWindow();
@@ -208,6 +219,10 @@ TEST_F(UsedByWindow, ShowsTheRowsOfEachGauge)
         std::vector<ExpectedRow> got = InFileOrder(view.rows);
         EXPECT_EQ(expected, got) << "expected\n" << RowsText(expected) << "got\n" << RowsText(got);
         EXPECT_EQ(c.rows.empty() ? "No panel uses this gauge." : "", view.note);
+        EXPECT_FALSE(view.listEnabledAtOpening) << "the list was enabled while it was read";
+        EXPECT_EQ(0, view.noteAtOpening.compare(0, 7, "Reading")) << view.noteAtOpening;
+        EXPECT_TRUE(view.waitCursorAtOpening);
+        EXPECT_FALSE(view.waitCursorWhenFilled);
         EXPECT_TRUE(view.focusOnList);
         EXPECT_EQ(owner, view.owner);
         EXPECT_FALSE(view.ownerEnabled) << "the owner stayed enabled";

@@ -72,7 +72,9 @@ protected:
         SimulatorContainers containers;
         ResetGap(gap);
         ReadContainers(&sources, &containers, gap);
-        CountContainers(status, &containers, catalogue, gap);
+        WorkProgress progress;
+        ProgressShowIn(&progress, status);
+        CountContainers(&progress, &containers, catalogue, gap);
         FreeContainers(&containers);
         std::string counts;
         SetWalk(catalogue, SET_INORDER, AppendCount, &counts);

@@ -9,6 +9,7 @@
 
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
+#include "panel/aircraft_walk.h"
 #include "panel/panel_file.h"
 #include "support/paths.h"
 #include "audit_test_window.h"
@@ -64,7 +65,15 @@ protected:
         RemoveFixture(fixture);
     }
     std::string Aircraft() const { return fixture.windowsPath + "\\aircraft"; }
-    void Walk() { CountAircraftFolder(window.status, Aircraft().c_str(), g_gaugeSet, &g_scanGap); }
+    void Walk() { CountFolder(Aircraft()); }
+    /* Counts folder into the main window's catalogue, its walk shown in the
+       window's status line. */
+    void CountFolder(const std::string &folder)
+    {
+        WorkProgress progress;
+        ProgressShowIn(&progress, window.status);
+        CountAircraftFolder(&progress, folder.c_str(), g_gaugeSet, &g_scanGap);
+    }
     Fixture fixture;
     ScanWindow window;
 };
@@ -390,6 +399,82 @@ TEST_F(PanelCount, StatusLineNamesEverySubFolderDepthFirst)
     }
 }
 
+/* What a walk with a progress record has visited: its panel files, and the
+   stop it asks for after stopAfter of them (0: before the walk; -1: never). */
+struct StoppingWalk {
+    WorkProgress *progress;
+    int stopAfter;
+    std::vector<std::string> visited;
+};
+
+void VisitAndMaybeStop(void *context, const char *path)
+{
+    StoppingWalk *walk = (StoppingWalk *)context;
+    walk->visited.push_back(path);
+    if ((int)walk->visited.size() == walk->stopAfter)
+        ProgressAskStop(walk->progress);
+}
+
+/* A walk told of a progress record counts the folders of the first level
+   as it leaves them and names each folder it enters; once asked to stop it
+   ends at its next step, visiting nothing more, and notes the stop over
+   any gap noted before. */
+TEST_F(PanelCount, ProgressCountsTheFirstLevelAndAStopEndsTheWalk)
+{
+    const char *planes[] = { "a", "b", "c", "d" };
+    for (const char *plane : planes)
+        ASSERT_TRUE(WriteFileBytes(Aircraft() + "\\" + plane + "\\panel\\panel.cfg", Window00("gauge00=x\r\n")));
+    struct Case {
+        const char *name;
+        int stopAfter;
+        int gapBefore;          /* noted before the walk */
+        size_t visited;
+        int gap;
+        int done;               /* first-level folders walked, of 4 */
+    };
+    const Case cases[] = {
+        { "never stopped", -1, SCAN_COMPLETE, 4, SCAN_COMPLETE, 4 },
+        { "stopped before it began", 0, SCAN_COMPLETE, 0, SCAN_GAP_STOPPED, 0 },
+        { "stopped at the first panel file", 1, SCAN_COMPLETE, 1, SCAN_GAP_STOPPED, 1 },
+        { "stopped at the third, after a gap", 3, SCAN_GAP_PANEL, 3, SCAN_GAP_STOPPED, 3 },
+    };
+    for (const Case &c : cases) {
+        WorkProgress progress;
+        ProgressShare(&progress);
+        StoppingWalk seen = { &progress, c.stopAfter, {} };
+        if (c.stopAfter == 0)
+            ProgressAskStop(&progress);
+        ScanGap gap;
+        ResetGap(&gap);
+        NoteGap(&gap, c.gapBefore, "before");
+        AircraftWalk walk;
+        ZeroMemory(&walk, sizeof(walk));
+        walk.progress = &progress;
+        walk.gap = &gap;
+        walk.panelFile = VisitAndMaybeStop;
+        walk.context = &seen;
+        WalkAircraftFolder(&walk, Aircraft().c_str());
+        EXPECT_EQ(c.visited, seen.visited.size()) << "case " << c.name;
+        EXPECT_EQ(c.gap, gap.kind) << "case " << c.name << ", gap at " << gap.path;
+        EXPECT_EQ(c.stopAfter >= 0, walk.stopped != FALSE) << "case " << c.name;
+        LONG serial = 0;
+        ProgressSnapshot snapshot = {};
+        ProgressTake(&progress, &serial, &snapshot);
+        if (c.stopAfter != 0) {
+            EXPECT_EQ(4, snapshot.total) << "case " << c.name;
+            EXPECT_EQ(c.done, snapshot.done) << "case " << c.name;
+            EXPECT_EQ(0, std::string(snapshot.text).compare(0, 9, "Scanning ")) << "case " << c.name << ": "
+                                                                                  << snapshot.text;
+        } else {
+            EXPECT_EQ(0, serial) << "case " << c.name << ": a stopped walk told something";
+        }
+        ProgressRelease(&progress);
+    }
+    char reason[256];
+    EXPECT_STREQ("The scan was stopped before it had read everything",
+                 ScanGapReason(SCAN_GAP_STOPPED, reason, sizeof(reason)));
+}
+
 /* A tree nested far deeper than a path can name: the walk goes as deep as
    the system lets it, counts what it can reach once each, and never
    crashes. */
@@ -465,7 +550,7 @@ TEST_F(PanelCount, FolderPathsBeyondTheBuffersArePassedOver)
         std::string folder = Aircraft();
         folder += std::string(length - folder.size(), '\\');
         ResetGap(&g_scanGap);
-        CountAircraftFolder(window.status, folder.c_str(), g_gaugeSet, &g_scanGap);
+        CountFolder(folder);
         EXPECT_EQ("", Counts()) << "length " << length;
         EXPECT_EQ(SCAN_GAP_PATH, g_scanGap.kind) << "length " << length;
     }

@@ -625,6 +625,84 @@ TEST_F(Kill, WhatChangedSinceTheScanKeepsTheGaugesItUses)
     g_exclusionSet = NULL;
 }
 
+/* A scan that the user stopped: the status line begins with "Ready" and
+   says so, the list shows what was counted, and Kill removes nothing, saying
+   why. A Kill whose own count is stopped removes nothing and tells nothing;
+   one that goes ahead tells its progress as steps, one for each removable
+   row, beside the gauge it is moving. */
+TEST_F(Kill, AStoppedScanOrCountRemovesNothing)
+{
+    g_exclusionSet = SetCreate(CompareNames);
+    ASSERT_TRUE(g_exclusionSet != NULL);
+    Gauge("spare.gau", "spare");
+    Gauge("Used.gau", "used");
+    ASSERT_TRUE(WriteFileBytes(root + "\\aircraft\\c172\\panel\\panel.cfg",
+                               "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=used!x,1\r\n"));
+
+    ScanJob scan;
+    BeginScan(&scan);
+    WorkProgress stopped;
+    ProgressShowIn(&stopped, statusLine);
+    ProgressAskStop(&stopped);
+    CountScan(&scan, &stopped);
+    FinishScan(&scan, listView, statusLine);
+    EXPECT_EQ("Ready - stopped: the scan did not read everything", WindowText(statusLine));
+    EXPECT_EQ(SCAN_GAP_STOPPED, g_scanGap.kind);
+    EXPECT_EQ("[spare 0][used 0]", RowsText(ReadRows(listView))) << "every gauge file, no panel counted";
+    Shown shown = KillWatched(KILL_MOVE);
+    ExpectBox(shown, "Nothing was removed: the last scan could not read everything, so a gauge that it counts as "
+                     "unused may be in use.\n\nThe scan was stopped before it had read everything.\n\n"
+                     "Press Scan and let it finish, then press Kill again.");
+    EXPECT_TRUE(InGauges("spare.gau"));
+    EXPECT_TRUE(InGauges("Used.gau"));
+
+    RunAuditScan(listView, statusLine);
+    ASSERT_EQ("Ready", WindowText(statusLine));
+    ASSERT_EQ("[spare 0][used 1]", RowsText(ReadRows(listView)));
+    struct Case {
+        const char *name;
+        bool stop;
+        int outcome;
+        bool spareStays;
+    };
+    const Case cases[] = {
+        { "its count stopped", true, KILL_STOPPED, true },
+        { "not stopped", false, KILL_TELLS_NOTHING, false },
+    };
+    for (const Case &c : cases) {
+        KillJob kill;
+        ASSERT_TRUE(PrepareKill(&kill, listView, statusLine, KILL_MOVE)) << "case " << c.name;
+        WorkProgress progress;
+        ProgressShare(&progress);
+        if (c.stop)
+            ProgressAskStop(&progress);
+        RunKill(&kill, &progress);
+        EXPECT_EQ(c.outcome, kill.outcome) << "case " << c.name;
+        ShellAnswerer answerer;
+        StartShellAnswerer(&answerer, GetCurrentProcessId(), NULL, IDNO, kProduct);
+        FinishKill(&kill, listView);
+        StopShellAnswerer(&answerer);
+        EXPECT_EQ(0, (int)answerer.boxes) << "case " << c.name << ": " << answerer.boxText;
+        EXPECT_EQ(c.spareStays, InGauges("spare.gau")) << "case " << c.name;
+        EXPECT_TRUE(InGauges("Used.gau")) << "case " << c.name;
+        LONG serial = 0;
+        ProgressSnapshot snapshot = {};
+        ProgressTake(&progress, &serial, &snapshot);
+        if (!c.stop) {
+            EXPECT_EQ("Moving spare", std::string(snapshot.text)) << "case " << c.name;
+            EXPECT_EQ(1, snapshot.done) << "case " << c.name;
+            EXPECT_EQ(1, snapshot.total) << "case " << c.name;
+            EXPECT_EQ((UINT)IDS_KILL_STEPS, snapshot.stepsText) << "case " << c.name;
+        } else {
+            EXPECT_EQ(0, snapshot.total) << "case " << c.name << ": a stopped count reached the removal";
+        }
+        ProgressRelease(&progress);
+    }
+    SetClear(g_exclusionSet, SetFreeItem);
+    BlockFree(g_exclusionSet);
+    g_exclusionSet = NULL;
+}
+
 /* A gauge that cannot be moved stays where it is, the others move, and one
    box tells how many went, how many did not and why the first did not;
    when the moved folder cannot be made, nothing moves. */

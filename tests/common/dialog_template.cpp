@@ -74,7 +74,8 @@ void CheckTemplateControls(HWND dialog, const TemplateControl *controls, size_t 
                 << "no border: style " << std::hex << style << ", extended style " << exStyle;
         }
         EXPECT_EQ(0u, style & c.forbidden) << "style " << std::hex << style;
-        EXPECT_EQ((DWORD)(WS_CHILD | WS_VISIBLE), style & (WS_CHILD | WS_VISIBLE | WS_DISABLED));
+        DWORD shown = c.hidden == 1 ? 0 : (DWORD)WS_VISIBLE;
+        EXPECT_EQ((DWORD)WS_CHILD | shown, style & (WS_CHILD | WS_VISIBLE | WS_DISABLED));
         ExpectFlag(c.tabStop, (style & WS_TABSTOP) != 0, "WS_TABSTOP");
         ExpectFlag(c.group, (style & WS_GROUP) != 0, "WS_GROUP");
         ExpectFlag(c.clientEdge, (exStyle & WS_EX_CLIENTEDGE) != 0, "WS_EX_CLIENTEDGE");

@@ -30,6 +30,7 @@ struct TemplateControl {
     int tabStop;      /* 1, 0 or TEMPLATE_ANY */
     int group;        /* 1, 0 or TEMPLATE_ANY */
     int clientEdge;   /* 1, 0 or TEMPLATE_ANY */
+    int hidden = 0;   /* 1: the template hides it until the code shows it */
 };
 
 /* Checks the dialog's caption, its client size (dialog units) and its

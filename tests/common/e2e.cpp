@@ -430,6 +430,31 @@ bool PostClick(HWND dialog, int id)
     return PostMessageA(control, BM_CLICK, 0, 0) != 0;
 }
 
+bool WaitUntilFilled(HWND window, int id, DWORD timeoutMs)
+{
+    HWND control = GetDlgItem(window, id);
+    DWORD start = GetTickCount();
+    while (control != NULL && !IsWindowEnabled(control)) {
+        if (GetTickCount() - start >= timeoutMs)
+            return false;
+        Sleep(10);
+    }
+    return control != NULL;
+}
+
+bool WaitUntilIdle(HWND mainWindow, DWORD timeoutMs)
+{
+    DWORD_PTR answer = 0;
+    if (!SendMessageTimeoutA(mainWindow, WM_NULL, 0, 0, SMTO_NORMAL, timeoutMs, &answer))
+        return false;
+    return WaitUntilFilled(mainWindow, IDC_SCAN, timeoutMs);
+}
+
+bool ClickAndWait(HWND mainWindow, int id)
+{
+    return Click(mainWindow, id) && WaitUntilIdle(mainWindow);
+}
+
 LRESULT SendCommand(HWND dialog, int id)
 {
     return SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)GetDlgItem(dialog, id));

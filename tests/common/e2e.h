@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include "res/resource.h"
 #include "sim/simulator.h"
 
 /* How long a wait for a window, a dialog or an exit may take at most. */
@@ -167,6 +168,16 @@ int CheckState(HWND dialog, int id);
 bool Click(HWND dialog, int id);
 /* PostMessage BM_CLICK to control id; returns at once. */
 bool PostClick(HWND dialog, int id);
+/* Waiting for the main window's work (a scan, a Kill and its scan, which
+   run on a worker thread): WaitUntilIdle returns true once no work runs,
+   that is once Scan, which stays disabled meanwhile, is enabled again; a
+   sent WM_NULL first lets a command that starts work be handled.
+   ClickAndWait is Click, then WaitUntilIdle. */
+bool WaitUntilIdle(HWND mainWindow, DWORD timeoutMs = E2E_TIMEOUT_MS);
+bool ClickAndWait(HWND mainWindow, int id);
+/* Waits until control id of window is enabled: the Report's tree and the
+   Used-by window's list are disabled until they are filled. */
+bool WaitUntilFilled(HWND window, int id, DWORD timeoutMs = E2E_TIMEOUT_MS);
 /* SendMessage / PostMessage WM_COMMAND(id) to dialog. */
 LRESULT SendCommand(HWND dialog, int id);
 void PostCommand(HWND dialog, int id);

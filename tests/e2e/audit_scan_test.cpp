@@ -67,7 +67,7 @@ TEST_F(AuditScanE2e, MainWindowListsGaugesWithTheirCounts)
     EXPECT_EQ(expected, RowsText(ListRows(list)));
     EXPECT_EQ("Ready", ControlText(main, IDC_STATUS));
 
-    ASSERT_TRUE(Click(main, IDC_SCAN));
+    ASSERT_TRUE(ClickAndWait(main, IDC_SCAN));
     EXPECT_EQ(expected, RowsText(ListRows(list))) << "after Scan";
     EXPECT_EQ("Ready", ControlText(main, IDC_STATUS)) << "after Scan";
 

@@ -73,7 +73,7 @@ protected:
     {
         ShellAnswerer answerer;
         StartShellAnswerer(&answerer, program.processId, main, button, "Velmora");
-        bool clicked = Click(main, IDC_KILL);
+        bool clicked = ClickAndWait(main, IDC_KILL);
         int answered = StopShellAnswerer(&answerer);
         EXPECT_TRUE(clicked);
         if (boxText == nullptr) {
@@ -219,7 +219,7 @@ TEST_F(Kill, IncompleteScanRemovesNothingUntilEverythingCanBeRead)
         CloseHandle(held);
         held = INVALID_HANDLE_VALUE;
 
-        ASSERT_TRUE(Click(main, IDC_SCAN));
+        ASSERT_TRUE(ClickAndWait(main, IDC_SCAN));
         EXPECT_EQ("Ready", ControlText(main, IDC_STATUS));
         EXPECT_EQ((Rows{ { "a.gauge", "0" }, { "kept", "1" }, { "spare", "1" }, { "used", "2" }, { "x", "0" },
                          { "zulu", "0" } }),

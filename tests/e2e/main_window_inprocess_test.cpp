@@ -1,5 +1,6 @@
 // The main window created in this process from its template, for what
 // another process cannot read: the system menu. And the caption builder.
+#include "common/call_hook.h"
 #include "common/e2e.h"
 #include "common/test_util.h"
 
@@ -57,6 +58,94 @@ TEST_F(MainWindowInProcessTest, SystemMenuEndsWithASeparatorAndAbout)
     char settings[1024];
     PathBesideProgram(settings, ".ini");
     EXPECT_TRUE(FileExists(settings));
+    DeleteFileA(settings);
+}
+
+/* Windows and menus that opened while the hook watched; each is ended. */
+int g_opened = 0;
+HHOOK g_watchHook = NULL;
+
+LRESULT CALLBACK EndWhatOpens(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const CWPRETSTRUCT *call = (const CWPRETSTRUCT *)lParam;
+        if (call->message == WM_INITDIALOG && GetDlgItem(call->hwnd, IDC_GAUGE_LIST) == NULL) {
+            g_opened++;
+            PostMessageA(call->hwnd, WM_COMMAND, IDCANCEL, 0);
+        } else if (call->message == WM_INITMENUPOPUP) {
+            g_opened++;
+            PostMessageA(call->hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+    }
+    return CallNextHookEx(g_watchHook, code, wParam, lParam);
+}
+
+/* A Scan runs on a worker: until the list shows it, the controls that would
+   start other work are disabled, the focus waits on Cancel, the progress
+   bar shows and the cursor is the arrow with the hourglass, and Scan,
+   Report, Restore and the list's double-click and context menu open
+   nothing. Then every control is as it was, the focus back on Scan, the
+   bar hidden, and the list shows the scan. */
+TEST_F(MainWindowInProcessTest, WorkHoldsTheControlsThatStartWorkAndGivesThemBack)
+{
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root_));
+    HWND window = CreateDialogParamA(g_instance, MAKEINTRESOURCEA(IDD_MAIN), NULL, MainDialogProc,
+                                     (LPARAM)SIM_FS2004);
+    ASSERT_NE(window, (HWND)NULL);
+    ShowWindow(window, SW_SHOW);
+    SetForegroundWindow(window);
+    HWND list = GetDlgItem(window, IDC_GAUGE_LIST);
+    HWND bar = GetDlgItem(window, IDC_PROGRESS);
+    ASSERT_NE(bar, (HWND)NULL);
+    EXPECT_FALSE(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) << "the bar shows before any work";
+    SendMessageA(window, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(window, IDC_SCAN), TRUE);
+
+    struct Control {
+        const char *name;
+        int id;
+        bool enabledMeanwhile;
+    };
+    const Control controls[] = {
+        { "Scan", IDC_SCAN, false }, { "Kill", IDC_KILL, false }, { "Report", IDC_REPORT, false },
+        { "Restore", IDC_RESTORE, false }, { "Erase files", IDC_ERASE, false }, { "Move", IDC_MOVE, false },
+        { "the list", IDC_GAUGE_LIST, false }, { "About", IDC_ABOUT, true }, { "Help", IDHELP, true },
+        { "Cancel", IDCANCEL, true },
+    };
+    g_opened = 0;
+    RunWithCallHook(EndWhatOpens, &g_watchHook, [&] {
+        SendMessageA(GetDlgItem(window, IDC_SCAN), BM_CLICK, 0, 0);
+        for (const Control &c : controls)
+            EXPECT_EQ(c.enabledMeanwhile, IsWindowEnabled(GetDlgItem(window, c.id)) != FALSE)
+                << c.name << " while the scan runs";
+        EXPECT_TRUE(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) << "no progress bar while the scan runs";
+        EXPECT_EQ(GetDlgItem(window, IDCANCEL), GetFocus()) << "the focus while the scan runs";
+        EXPECT_EQ(LoadCursorA(NULL, IDC_APPSTARTING), CursorOver(window));
+
+        const int commands[] = { IDC_SCAN, IDC_REPORT, IDC_RESTORE };
+        for (int command : commands)
+            SendMessageA(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
+        RECT rect;
+        rect.left = LVIR_LABEL;
+        ASSERT_TRUE(SendMessageA(list, LVM_GETITEMRECT, 0, (LPARAM)&rect));
+        POINT point = { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+        SendMessageA(list, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+        ClientToScreen(list, &point);
+        SendMessageA(window, WM_CONTEXTMENU, (WPARAM)list, MAKELPARAM(point.x, point.y));
+        EXPECT_EQ(0, g_opened) << "a window or a menu opened while the scan ran";
+        EXPECT_TRUE(PumpUntilEnabled(GetDlgItem(window, IDC_SCAN))) << "the scan did not end";
+    });
+    for (const Control &c : controls)
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(window, c.id))) << c.name << " after the scan";
+    EXPECT_FALSE(GetWindowLongA(bar, GWL_STYLE) & WS_VISIBLE) << "the bar stayed";
+    EXPECT_EQ(GetDlgItem(window, IDC_SCAN), GetFocus()) << "the focus after the scan";
+    EXPECT_NE(LoadCursorA(NULL, IDC_APPSTARTING), CursorOver(window));
+    EXPECT_EQ(SmallSimulatorRows(), ListRows(list));
+    EXPECT_EQ("Ready", ControlText(window, IDC_STATUS));
+
+    SendMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    DestroyWindow(window);
+    char settings[1024];
+    PathBesideProgram(settings, ".ini");
     DeleteFileA(settings);
 }
 

@@ -238,7 +238,7 @@ TEST_F(MainWindowTest, ScanChoosesAgainAndKeepsTheWindowWhenNothingIsChosen)
             ASSERT_TRUE(RegisterSimulator(SIM_FS2004, newRoot));
         }
         if (step.dialog == NULL) {
-            ASSERT_TRUE(Click(main, IDC_SCAN));
+            ASSERT_TRUE(ClickAndWait(main, IDC_SCAN));
         } else {
             ASSERT_TRUE(PostClick(main, IDC_SCAN));
             HWND dialog = WaitForProcessWindow(program.processId, step.dialog);
@@ -249,9 +249,8 @@ TEST_F(MainWindowTest, ScanChoosesAgainAndKeepsTheWindowWhenNothingIsChosen)
             }
             ASSERT_TRUE(PostClick(dialog, step.button));
             ASSERT_TRUE(WaitForWindowGone(dialog)) << "step " << step.name;
-            // The scan runs without handling messages: a sent message
-            // returns once it is over.
-            SendMessageA(main, WM_NULL, 0, 0);
+            // The scan runs on a worker, Scan disabled until it is over.
+            ASSERT_TRUE(WaitUntilIdle(main)) << "step " << step.name;
         }
         EXPECT_EQ(WindowText(main), step.caption) << "step " << step.name;
         EXPECT_EQ(RowsText(ListRows(list)), RowsText(SmallSimulatorRows(step.prefix))) << "step " << step.name;

@@ -76,6 +76,7 @@ TEST_F(ReportWindow, OpensFromTheMainWindowWithTheTreeListAndLabels)
         EXPECT_EQ(mainWindow, GetWindow(report, GW_OWNER)) << "owner";
         EXPECT_FALSE(IsWindowEnabled(mainWindow)) << "the main window stayed enabled";
 
+        ASSERT_TRUE(WaitUntilFilled(report, IDC_REPORT_TREE)) << "the tree was not filled";
         EXPECT_EQ(outline, RemoteTreeOutline(GetDlgItem(report, IDC_REPORT_TREE)));
         EXPECT_EQ(gauges, ListBoxItems(GetDlgItem(report, IDC_FOUND_GAUGES)));
         EXPECT_EQ("3 panels, 3 aircrafts", ControlText(report, IDC_PANELS_LABEL));

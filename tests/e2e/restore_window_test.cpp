@@ -107,13 +107,13 @@ TEST_F(RestoreWindowE2e, ALaterRunPutsBackWhatTwoKillsMoved)
     HWND list = GetDlgItem(main, IDC_GAUGE_LIST);
     ASSERT_EQ(BST_CHECKED, CheckState(main, IDC_MOVE)) << "move mode is the default";
     ASSERT_EQ(newRows, ListRows(list));
-    ASSERT_TRUE(Click(main, IDC_KILL));
+    ASSERT_TRUE(ClickAndWait(main, IDC_KILL));
     EXPECT_EQ((Rows{ { "newalpha", "1" }, { "newgamma", "2" } }), ListRows(list));
     ASSERT_TRUE(PostClick(main, IDC_SCAN));
     ASSERT_TRUE(Choose(first.processId, IDC_FS2002));
-    SendMessageA(main, WM_NULL, 0, 0);   /* returns once the scan is over */
+    ASSERT_TRUE(WaitUntilIdle(main)) << "the scan did not end";
     ASSERT_EQ(SmallSimulatorRows("old"), ListRows(list));
-    ASSERT_TRUE(Click(main, IDC_KILL));
+    ASSERT_TRUE(ClickAndWait(main, IDC_KILL));
     EXPECT_EQ((Rows{ { "oldalpha", "1" }, { "oldgamma", "2" } }), ListRows(list));
     DWORD exitCode = 0;
     ASSERT_TRUE(CloseAndWait(main, first, &exitCode));
@@ -154,7 +154,7 @@ TEST_F(RestoreWindowE2e, ALaterRunPutsBackWhatTwoKillsMoved)
     EXPECT_EQ(nullptr, FindProcessWindow(later.processId, "Velmora")) << "a message box after a full Restore";
     CloseByCancel(window);
     ASSERT_TRUE(WaitForWindowGone(window));
-    SendMessageA(main, WM_NULL, 0, 0);   /* returns once the scan is over */
+    EXPECT_TRUE(WaitUntilIdle(main)) << "the scan did not end";
     EXPECT_TRUE(IsWindowEnabled(main));
     EXPECT_EQ(newRows, ListRows(list)) << "the main list is scanned again";
 

@@ -63,6 +63,7 @@ TEST_F(UsedByWindowE2e, DoubleClickOnARowShowsItsEntries)
         ASSERT_NE(nullptr, window) << "no Used-by window";
         EXPECT_EQ(mainWindow, GetWindow(window, GW_OWNER)) << "owner";
         EXPECT_FALSE(IsWindowEnabled(mainWindow)) << "the main window stayed enabled";
+        ASSERT_TRUE(WaitUntilFilled(window, IDC_USED_BY_LIST)) << "the list was not filled";
         HWND list = GetDlgItem(window, IDC_USED_BY_LIST);
         std::vector<std::string> headers;
         for (int column = 0; column < 4; column++)

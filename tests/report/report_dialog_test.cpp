@@ -151,6 +151,25 @@ TEST(ReportDialog, DestroyedWithoutOkOrCancelStillReleasesItsImages)
     EXPECT_EQ((HIMAGELIST)NULL, g_reportImages);
 }
 
+/* The Report opens at once and reads its tree on a worker: meanwhile the
+   tree is disabled, the panels label says that it reads and the cursor
+   over the window is the wait cursor; once the tree is filled, it is
+   enabled, the labels count, and the cursor is the usual one. */
+TEST(ReportDialog, ReadsItsTreeWithTheWaitCursorAndAProgressLabel)
+{
+    FixtureSimulator sim("report-reading");
+    sim.Write("aircraft\\c172\\aircraft.cfg", "[fltsim.0]\r\nTitle=C172\r\n");
+    sim.Write("aircraft\\c172\\panel\\panel.cfg", "[Window Titles]\r\nWindow00=Main\r\n");
+    ReportView view = OpenReport(sim.root);
+    ASSERT_TRUE(view.opened);
+    EXPECT_FALSE(view.treeEnabledAtOpening) << "the tree was enabled while it was read";
+    EXPECT_EQ(0, view.panelsLabelAtOpening.compare(0, 7, "Reading")) << view.panelsLabelAtOpening;
+    EXPECT_TRUE(view.waitCursorAtOpening);
+    EXPECT_FALSE(view.waitCursorWhenFilled);
+    EXPECT_EQ("1 panels, 1 aircrafts", view.panelsLabel);
+    EXPECT_EQ("Planes [1/0] +\n  C172 [1/0] -\n    Main [3/3]\n", view.outline);
+}
+
 TEST(ReportDialog, OpensCentredOnTheScreen)
 {
     FixtureSimulator sim("report-centre");

@@ -14,22 +14,17 @@
 
 #include "app/main_window.h"
 #include "common/e2e.h"
+#include "common/call_hook.h"
 #include "common/e2e_report.h"
 #include "common/test_util.h"
 #include "report/report.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
 
-/* How the harness ends the dialog once it is built. */
-enum CloseAction {
-    CLOSE_BY_OK,        /* a click on OK */
-    CLOSE_BY_ESCAPE,    /* the Esc key */
-    CLOSE_BY_CLOSE_BOX, /* the close box (SC_CLOSE) */
-    CLOSE_BY_DESTROY    /* the window destroyed with neither OK nor Cancel,
-                           as when its owner goes */
-};
+/* How the harness ends the dialog once it is built: a CloseAction
+   (common/call_hook.h). */
 
-/* What the dialog showed, read once its initialisation had returned. */
+/* What the dialog showed, read once its tree was filled. */
 struct ReportView {
     bool opened = false;
     std::string outline;            /* one line per tree item, see ReadOutline */
@@ -45,7 +40,13 @@ struct ReportView {
     int imageIcon[5] = { 0, 0, 0, 0, 0 };   /* icon resource that each image shows */
     RECT place = { 0, 0, 0, 0 };    /* the dialog's window on the screen */
     INT_PTR endCode = -1;
+    /* as its initialisation returned, while the tree is read */
+    bool treeEnabledAtOpening = true;
+    std::string panelsLabelAtOpening;
+    bool waitCursorAtOpening = false;
+    bool waitCursorWhenFilled = false;
 };
+
 
 /* Writes the outline of item, its children and its siblings into out, one
    AppendOutlineLine each. */
@@ -197,6 +198,7 @@ inline void ReadReportView(HWND dialog, ReportView &view)
 
     view.panelsLabel = ControlText(dialog, IDC_PANELS_LABEL);
     view.gaugesLabel = ControlText(dialog, IDC_GAUGES_LABEL);
+    view.waitCursorWhenFilled = ShowsWaitCursor(dialog);
     view.images = (HIMAGELIST)SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0);
     view.imageCount = ImageList_GetImageCount(view.images);
     for (int i = 0; i < 5 && i < view.imageCount; i++)
@@ -210,14 +212,18 @@ inline void CALLBACK GiveUpOnReport(HWND window, UINT, UINT_PTR, DWORD)
     EndDialog(window, 99);
 }
 
-/* Destroys the Report window outright, from its own thread. */
-inline void CALLBACK DestroyReport(HWND window, UINT, UINT_PTR, DWORD)
+/* Reads the filled Report into the harness's view and asks it to close. */
+inline void ReadAndCloseReport(HWND dialog)
 {
-    DestroyWindow(window);
+    ReportHarness *harness = CurrentHarness();
+    if (harness == NULL)
+        return;
+    ReadReportView(dialog, *harness->view);
+    PostCloseAction(dialog, IDC_REPORT_TREE, harness->action);
 }
 
-/* Sees the Report's WM_INITDIALOG return, reads the view and asks the
-   dialog to close. */
+/* Sees the Report's WM_INITDIALOG return; once the tree is filled (it is
+   enabled then), reads the view and asks the dialog to close. */
 inline LRESULT CALLBACK ReportHook(int code, WPARAM wParam, LPARAM lParam)
 {
     ReportHarness *harness = CurrentHarness();
@@ -225,21 +231,11 @@ inline LRESULT CALLBACK ReportHook(int code, WPARAM wParam, LPARAM lParam)
         const CWPRETSTRUCT *call = (const CWPRETSTRUCT *)lParam;
         if (call->message == WM_INITDIALOG && GetDlgItem(call->hwnd, IDC_REPORT_TREE) != NULL &&
             !harness->view->opened) {
-            ReadReportView(call->hwnd, *harness->view);
-            switch (harness->action) {
-            case CLOSE_BY_OK:
-                PostMessageA(GetDlgItem(call->hwnd, IDOK), BM_CLICK, 0, 0);
-                break;
-            case CLOSE_BY_ESCAPE:
-                PostMessageA(GetDlgItem(call->hwnd, IDC_REPORT_TREE), WM_KEYDOWN, VK_ESCAPE, 0);
-                break;
-            case CLOSE_BY_CLOSE_BOX:
-                PostMessageA(call->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0);
-                break;
-            case CLOSE_BY_DESTROY:
-                SetTimer(call->hwnd, 2, 10, DestroyReport);
-                break;
-            }
+            ReportView &view = *harness->view;
+            view.treeEnabledAtOpening = IsWindowEnabled(GetDlgItem(call->hwnd, IDC_REPORT_TREE)) != FALSE;
+            view.panelsLabelAtOpening = ControlText(call->hwnd, IDC_PANELS_LABEL);
+            view.waitCursorAtOpening = ShowsWaitCursor(call->hwnd);
+            WhenEnabled(call->hwnd, IDC_REPORT_TREE, ReadAndCloseReport);
             SetTimer(call->hwnd, 1, 20000, GiveUpOnReport);
         }
     }

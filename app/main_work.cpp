@@ -1,0 +1,212 @@
+#include "app/main_work.h"
+
+#include <commctrl.h>
+
+#include "audit/audit_scan.h"
+#include "audit/removal.h"
+#include "res/resource.h"
+#include "support/background_work.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/ui_text.h"
+
+/* What the main window is busy with. */
+enum { MAIN_IDLE = 0, MAIN_SCANNING, MAIN_KILLING };
+
+/* The controls that would start other work: disabled while work runs. */
+static const int s_workControls[] = { IDC_SCAN, IDC_KILL, IDC_REPORT, IDC_RESTORE, IDC_ERASE, IDC_MOVE,
+                                      IDC_GAUGE_LIST };
+enum { WORK_CONTROLS = sizeof(s_workControls) / sizeof(s_workControls[0]) };
+
+/* The main window's one piece of work and what it keeps meanwhile. */
+struct MainWork {
+    int busy;                       /* MAIN_IDLE, or what runs */
+    BackgroundWork work;
+    ScanJob scan;
+    KillJob kill;
+    BOOL wasEnabled[WORK_CONTROLS]; /* each control's state as the work began */
+    int focusId;                    /* the control that had the focus then; 0: none */
+};
+
+static MainWork s_main;
+
+/* TRUE from the start of a scan or a Kill until the list shows its end;
+   also while a Kill's message box is open between its removal and its
+   scan. */
+BOOL MainWorkBusy(void)
+{
+    return s_main.busy != MAIN_IDLE;
+}
+
+/* Disables the controls that would start other work, keeping their states
+   and the focus; a control with the focus gives it to Cancel first, which
+   stops the work. The progress bar shows, empty. */
+static void HoldWorkControls(HWND window)
+{
+    HWND focus = GetFocus();
+    s_main.focusId = focus != NULL && IsChild(window, focus) ? GetDlgCtrlID(focus) : 0;
+    for (int i = 0; i < WORK_CONTROLS; i++) {
+        if (GetDlgItem(window, s_workControls[i]) == focus && focus != NULL)
+            SendMessageA(window, WM_NEXTDLGCTL, (WPARAM)GetDlgItem(window, IDCANCEL), TRUE);
+    }
+    for (int i = 0; i < WORK_CONTROLS; i++) {
+        HWND control = GetDlgItem(window, s_workControls[i]);
+        s_main.wasEnabled[i] = control != NULL && IsWindowEnabled(control);
+        if (control != NULL)
+            EnableWindow(control, FALSE);
+    }
+    HWND bar = GetDlgItem(window, IDC_PROGRESS);
+    SendMessageA(bar, PBM_SETRANGE32, 0, 1);
+    SendMessageA(bar, PBM_SETPOS, 0, 0);
+    ShowWindow(bar, SW_SHOW);
+}
+
+/* Gives the controls back their states from before the work and hides the
+   progress bar; the focus goes back where it was unless the user has moved
+   it since. */
+static void ReleaseWorkControls(HWND window)
+{
+    for (int i = 0; i < WORK_CONTROLS; i++) {
+        HWND control = GetDlgItem(window, s_workControls[i]);
+        if (control != NULL)
+            EnableWindow(control, s_main.wasEnabled[i]);
+    }
+    ShowWindow(GetDlgItem(window, IDC_PROGRESS), SW_HIDE);
+    HWND focus = GetFocus();
+    HWND before = s_main.focusId != 0 ? GetDlgItem(window, s_main.focusId) : NULL;
+    if (before != NULL && IsWindowEnabled(before) && (focus == NULL || focus == GetDlgItem(window, IDCANCEL)))
+        SendMessageA(window, WM_NEXTDLGCTL, (WPARAM)before, TRUE);
+}
+
+/* Ends the main window's work: the controls come back. */
+static void EndMainWork(HWND window)
+{
+    s_main.busy = MAIN_IDLE;
+    ReleaseWorkControls(window);
+}
+
+/* Starts the count of a scan on the worker; the controls are held. */
+static void StartScanWork(HWND window)
+{
+    BeginScan(&s_main.scan);
+    s_main.busy = MAIN_SCANNING;
+    StartBackgroundWork(&s_main.work, window, CountScan, &s_main.scan);
+}
+
+/* Scan: counts the simulator afresh on the worker; the list shows the
+   count when it is over (OnMainWorkDone). Nothing starts while other work
+   runs. */
+void StartMainScan(HWND window)
+{
+    if (MainWorkBusy() || AnyBackgroundWork())
+        return;
+    HoldWorkControls(window);
+    StartScanWork(window);
+}
+
+/* Kill by method: readies it from the list the user sees, then counts and
+   removes on the worker; a scan follows, as after every Kill, also when it
+   ends before its count (a last scan that could not read everything, told
+   by a message box). Nothing starts while other work runs. */
+void StartMainKill(HWND window, int method)
+{
+    if (MainWorkBusy() || AnyBackgroundWork())
+        return;
+    HoldWorkControls(window);
+    s_main.busy = MAIN_KILLING;
+    if (!PrepareKill(&s_main.kill, GetDlgItem(window, IDC_GAUGE_LIST), GetDlgItem(window, IDC_STATUS), method)) {
+        StartScanWork(window);
+        return;
+    }
+    StartBackgroundWork(&s_main.work, window, RunKill, &s_main.kill);
+}
+
+/* Esc, Cancel or the close box while work runs: asks it to stop. A scan,
+   and a Kill's count, end early; a removal that has begun goes on. */
+void StopMainWork(void)
+{
+    StopBackgroundWork(&s_main.work);
+}
+
+/* Shows a progress snapshot: its text in the status line, with the steps
+   beside it when the work asks for that, and the steps in the bar. A
+   snapshot without a text leaves the status line as it is. */
+static void ShowMainProgress(HWND window, const ProgressSnapshot *snapshot)
+{
+    char status[PROGRESS_TEXT_SIZE + UI_TEXT_SIZE];
+    lstrcpynA(status, snapshot->text, sizeof(status));
+    if (snapshot->stepsText != 0 && snapshot->total > 0) {
+        char steps[UI_TEXT_SIZE];
+        AppendText(status, sizeof(status), " ");
+        AppendText(status, sizeof(status), ProgressStepsText(snapshot, snapshot->stepsText, steps, sizeof(steps)));
+    }
+    if (snapshot->text[0] != '\0')
+        SetDlgItemTextA(window, IDC_STATUS, status);
+    HWND bar = GetDlgItem(window, IDC_PROGRESS);
+    SendMessageA(bar, PBM_SETRANGE32, 0, snapshot->total > 0 ? snapshot->total : 1);
+    SendMessageA(bar, PBM_SETPOS, snapshot->total > 0 ? snapshot->done : 0, 0);
+}
+
+/* The work's timer: shows what changed, or takes the end of work whose
+   notice has not come yet. */
+void OnMainWorkTimer(HWND window)
+{
+    if (BackgroundWorkFinished(&s_main.work)) {
+        OnMainWorkDone(window);
+        return;
+    }
+    ProgressSnapshot snapshot;
+    if (TakeWorkProgress(&s_main.work, &snapshot))
+        ShowMainProgress(window, &snapshot);
+}
+
+/* The work has ended (WM_WORK_DONE, or seen by the timer; the second notice
+   of one end does nothing). A scan's count becomes the main window's sets
+   and list; a Kill tells what it has to tell, then the scan that follows
+   begins, unless it was stopped before it removed anything: the list then
+   stays as it was and the status line says so. */
+void OnMainWorkDone(HWND window)
+{
+    if (!EndBackgroundWork(&s_main.work))
+        return;
+    HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
+    HWND statusLine = GetDlgItem(window, IDC_STATUS);
+    if (s_main.busy == MAIN_KILLING) {
+        FinishKill(&s_main.kill, listView);
+        if (s_main.kill.outcome != KILL_STOPPED) {
+            StartScanWork(window);
+            return;
+        }
+        char status[UI_TEXT_SIZE];
+        SetWindowTextA(statusLine, LoadUiText(IDS_KILL_STOPPED, status, sizeof(status)));
+    } else {
+        FinishScan(&s_main.scan, listView, statusLine);
+    }
+    EndMainWork(window);
+}
+
+/* The window goes while work runs (destroyed without a close): the work is
+   asked to stop and waited for, and what it made is let go, so that a main
+   window made later starts idle. */
+void AbandonMainWork(void)
+{
+    if (!MainWorkBusy())
+        return;
+    AbandonBackgroundWork(&s_main.work);
+    DropScan(&s_main.scan);
+    BlockFree(s_main.kill.names);
+    s_main.kill.names = NULL;
+    s_main.busy = MAIN_IDLE;
+}
+
+/* The cursor over the window's client area while work runs: the arrow
+   with the hourglass, since the window still answers. Returns TRUE when it
+   set the cursor (the dialog procedure's answer to WM_SETCURSOR). */
+BOOL SetMainWorkCursor(HWND window, LPARAM hit)
+{
+    if (!MainWorkBusy() || LOWORD(hit) != HTCLIENT)
+        return FALSE;
+    SetCursor(LoadCursorA(NULL, IDC_APPSTARTING));
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
