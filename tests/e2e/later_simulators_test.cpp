@@ -147,6 +147,7 @@ TEST_F(LaterSimulatorEndToEnd, ListReportAndKillOnEachSimulator)
         ASSERT_TRUE(PostClick(main, IDC_REPORT));
         HWND report = WaitForProcessWindow(program.processId, "Report");
         ASSERT_NE((HWND)NULL, report) << c.caption << ": no Report";
+        ASSERT_TRUE(WaitUntilFilled(report, IDC_REPORT_TREE)) << c.caption;
         std::vector<std::string> lines = { "Planes", "  First", "  Second" };
         if (extra)
             lines.push_back("  Third");
@@ -162,7 +163,7 @@ TEST_F(LaterSimulatorEndToEnd, ListReportAndKillOnEachSimulator)
         ASSERT_TRUE(Click(main, IDC_MOVE));
         ShellAnswerer answerer;
         StartShellAnswerer(&answerer, program.processId, main, IDNO, "Velmora");
-        ASSERT_TRUE(Click(main, IDC_KILL));
+        ASSERT_TRUE(ClickAndWait(main, IDC_KILL));
         EXPECT_EQ(0, StopShellAnswerer(&answerer)) << c.caption << ": move mode asks nothing";
         EXPECT_EQ(0, (int)answerer.boxes) << c.caption << ": " << answerer.boxText;
 
@@ -245,6 +246,7 @@ TEST_F(LaterSimulatorEndToEnd, TheListChooserAtStartUpAndAtScan)
     ASSERT_TRUE(SetListSelection(list, 2, true));
     ASSERT_TRUE(PostClick(chooser, IDOK));
     ASSERT_TRUE(WaitForWindowGone(chooser));
+    ASSERT_TRUE(WaitUntilIdle(main)) << "the scan after the choice";
     EXPECT_EQ("Velmora - P3D v6", WindowText(main));
     EXPECT_EQ("36", SettingText(folder, "LastSimulator"));
 
@@ -318,7 +320,7 @@ TEST_F(LaterSimulatorEndToEnd, AContainerOnADiskThatIsNotConnected)
     ASSERT_TRUE(Click(main, IDC_MOVE));
     ShellAnswerer answerer;
     StartShellAnswerer(&answerer, program.processId, main, IDNO, "Velmora");
-    ASSERT_TRUE(Click(main, IDC_KILL));
+    ASSERT_TRUE(ClickAndWait(main, IDC_KILL));
     StopShellAnswerer(&answerer);
     EXPECT_EQ(1, (int)answerer.boxes);
     EXPECT_EQ(std::string("Nothing was removed: the last scan could not read everything, so a gauge that it counts "
