@@ -381,11 +381,23 @@ char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char
     return out;
 }
 
-/* TRUE when folder holds name (a gauge name, which may name a sub-folder
-   with either separator) with extension as a file, or, for an empty
-   extension, as a folder. */
-static BOOL FolderHasGauge(const char *folder, const char *name, const char *extension)
+/* The extension of each form in which a folder holds a gauge, in the
+   order the simulator looks for them; "" is a folder of the gauge's name. */
+static const char *const s_gaugeForms[GAUGE_FORMS] = { ".gau", ".cab", ".dll", "" };
+
+/* The extension of form (0 to GAUGE_FORMS - 1): ".gau", ".cab", ".dll", or
+   "" for a folder. */
+const char *GaugeFormExtension(int form)
 {
+    return s_gaugeForms[form];
+}
+
+/* TRUE when folder holds name (a gauge name, which may name a sub-folder
+   with either separator) in form: as a file of the form's extension, or,
+   for the folder form, as a folder. */
+BOOL FolderHasGaugeForm(const char *folder, const char *name, int form)
+{
+    const char *extension = s_gaugeForms[form];
     char path[MAX_PATH * 2];
     char file[PANEL_GAUGE_NAME_SIZE + 8];
     lstrcpynA(file, name, PANEL_GAUGE_NAME_SIZE);
@@ -406,7 +418,6 @@ static BOOL FolderHasGauge(const char *folder, const char *name, const char *ext
    found nowhere. */
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName)
 {
-    static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
     char folders[2][MAX_PATH * 2];
     if (gaugeName[0] == '\0')
         return FALSE;
@@ -414,8 +425,8 @@ BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *g
     ParentDirectory(folders[0]);
     lstrcpynA(folders[1], gaugesFolder != NULL ? gaugesFolder : "", sizeof(folders[1]));
     for (int f = 0; f < 2; f++) {
-        for (int k = 0; folders[f][0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
-            if (FolderHasGauge(folders[f], gaugeName, kinds[k]))
+        for (int form = 0; folders[f][0] != '\0' && form < GAUGE_FORMS; form++) {
+            if (FolderHasGaugeForm(folders[f], gaugeName, form))
                 return TRUE;
         }
     }

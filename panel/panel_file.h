@@ -21,6 +21,9 @@
 #define PANEL_VALUE_SIZE 80
 /* Size of a gauge name: as long as a gauge file's name can be. */
 #define PANEL_GAUGE_NAME_SIZE 256
+/* The forms in which a folder holds a gauge: name.gau, name.cab, name.dll
+   and a folder name. */
+#define GAUGE_FORMS 4
 
 /* An open panel file. */
 struct PanelFile {
@@ -64,6 +67,8 @@ int VisitWindowEntries(const PanelFile *panel, const PanelWindow *window, PanelE
 void VisitPanelEntries(const PanelFile *panel, PanelEntryVisitor visit, void *context);
 char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char *out, int outSize);
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
+const char *GaugeFormExtension(int form);
+BOOL FolderHasGaugeForm(const char *folder, const char *name, int form);
 
 char *ReadNameList(const ProfileFile *profile, const char *section, const char *path, ScanGap *gap);
 const char *NextListName(const char *name);
