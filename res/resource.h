@@ -138,6 +138,10 @@
 #define IDS_WINDOWS_OTHER       2114
 #define IDS_MEMORY_UNKNOWN      2115
 #define IDS_MEMORY              2116
+/* saving a list */
+#define IDS_SAVE_LIST_FILTER    2121
+#define IDS_SAVE_TREE_FILTER    2122
+#define IDS_SAVE_FAILED         2123
 
 /* The application manifest */
 #define IDR_MANIFEST            1

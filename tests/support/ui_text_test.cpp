@@ -82,6 +82,9 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_WINDOWS_OTHER, "MS Windows ver. %d.%d (build %d)"),
     TEXT_CASE(IDS_MEMORY_UNKNOWN, "Available memory to Windows: unknown"),
     TEXT_CASE(IDS_MEMORY, "Available memory to Windows: %.22s Kb (%d%%)"),
+    TEXT_CASE(IDS_SAVE_LIST_FILTER, "CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt|"),
+    TEXT_CASE(IDS_SAVE_TREE_FILTER, "Text files (*.txt)|*.txt|CSV files (*.csv)|*.csv|"),
+    TEXT_CASE(IDS_SAVE_FAILED, "The list could not be saved as"),
 };
 
 /* The IDS_ names that the resource header defines. */
