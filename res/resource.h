@@ -142,6 +142,9 @@
 #define IDS_SAVE_LIST_FILTER    2121
 #define IDS_SAVE_TREE_FILTER    2122
 #define IDS_SAVE_FAILED         2123
+#define IDS_OUTLINE_MISSING     2124
+#define IDS_COLUMN_MISSING      2125
+#define IDS_MARK_YES            2126
 
 /* The application manifest */
 #define IDR_MANIFEST            1

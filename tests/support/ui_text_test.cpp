@@ -85,6 +85,9 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_SAVE_LIST_FILTER, "CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt|"),
     TEXT_CASE(IDS_SAVE_TREE_FILTER, "Text files (*.txt)|*.txt|CSV files (*.csv)|*.csv|"),
     TEXT_CASE(IDS_SAVE_FAILED, "The list could not be saved as"),
+    TEXT_CASE(IDS_OUTLINE_MISSING, " (missing)"),
+    TEXT_CASE(IDS_COLUMN_MISSING, "Missing"),
+    TEXT_CASE(IDS_MARK_YES, "yes"),
 };
 
 /* The IDS_ names that the resource header defines. */

@@ -1,0 +1,15 @@
+/* The Report's tree as a saved list: every aircraft of the tree with the
+   windows and gauges that its expansion shows, read through the tree's own
+   reading of each aircraft's panel (not by expanding the control), the
+   missing gauges marked; as an indented outline, or as comma-separated
+   rows of aircraft, window, gauge and mark. */
+#ifndef VELMORA_REPORT_OUTLINE_H
+#define VELMORA_REPORT_OUTLINE_H
+
+#include <windows.h>
+
+#include "support/list_file.h"
+
+void WriteReportOutline(void *report, ListFile *list);
+
+#endif
