@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "support/list_file.h"
 #include "support/list_view.h"
 #include "support/shell.h"
 #include "res/resource.h"
@@ -17,15 +18,15 @@ static const ListColumn s_columns[] = {
     { IDS_COLUMN_AIRCRAFT, 27 },
 };
 
-/* Reads the rows of gaugeName from the panel and aircraft files, with the
-   wait cursor meanwhile, then runs the Used-by window modally over owner.
-   Returns its end code: 1 after OK, 2 after Esc or the close box, -1 when
-   it cannot be made. */
-INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
+/* Reads the rows that rule (a UsedByRule) takes for gaugeName from the
+   panel and aircraft files, with the wait cursor meanwhile, then runs the
+   Used-by window modally over owner. Returns its end code: 1 after OK, 2
+   after Esc or the close box, -1 when it cannot be made. */
+static INT_PTR ShowUsedByRule(HWND owner, const char *gaugeName, int rule)
 {
     HCURSOR previous = SetCursor(LoadCursorA(NULL, IDC_WAIT));
     UsedByList list;
-    GatherUsedBy(&list, gaugeName);
+    GatherUsedByRule(&list, gaugeName, rule);
     SetCursor(previous != NULL ? previous : LoadCursorA(NULL, IDC_ARROW));
 
     UsedByView view = { gaugeName, &list };
@@ -33,6 +34,21 @@ INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
                                      (LPARAM)&view);
     FreeUsedBy(&list);
     return result;
+}
+
+/* The Used-by window of a gauge of the catalogue: every entry that the
+   counting credits to it (see ShowUsedByRule). */
+INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
+{
+    return ShowUsedByRule(owner, gaugeName, USED_BY_RECORD);
+}
+
+/* The Used-by window of a missing gauge: every entry naming gaugeName, as
+   the counting compares names, whose gauge is found nowhere the simulator
+   looks (see ShowUsedByRule). */
+INT_PTR ShowMissingUsedBy(HWND owner, const char *gaugeName)
+{
+    return ShowUsedByRule(owner, gaugeName, USED_BY_MISSING);
 }
 
 /* Fills the list with one row per entry. Drawing is off meanwhile: a list
@@ -92,8 +108,23 @@ static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
     return TRUE;
 }
 
-/* The Used-by window's dialog procedure: initialisation, its two commands
-   and help; FALSE for everything else. */
+/* The list's context menu for a row (the right mouse button, Shift+F10 or
+   the menu key): "&Save list as...", which saves the whole list. Returns
+   FALSE for a context menu asked of any other window. */
+static INT_PTR OnUsedByContextMenu(HWND window, HWND target, LPARAM place)
+{
+    static const MenuChoice choices[] = { { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
+    HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
+    if (target != listView)
+        return FALSE;
+    POINT at;
+    if (ContextMenuRow(listView, place, &at) >= 0 && ChooseFromMenu(window, choices, 1, at) == IDM_SAVE_LIST)
+        SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
+    return TRUE;
+}
+
+/* The Used-by window's dialog procedure: initialisation, its two commands,
+   the list's context menu and help; FALSE for everything else. */
 INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -101,6 +132,8 @@ INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         return OnUsedByInit(window, (const UsedByView *)lParam);
     case WM_COMMAND:
         return OnUsedByCommand(window, wParam);
+    case WM_CONTEXTMENU:
+        return OnUsedByContextMenu(window, (HWND)wParam, lParam);
     case WM_HELP:
         ShowHelpContext(window, HELP_USED_BY);
         return TRUE;

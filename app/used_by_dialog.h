@@ -1,5 +1,6 @@
-/* The Used-by window: every panel entry that uses one gauge, with its panel
-   file, its window and the aircraft whose panel that file is. */
+/* The Used-by window: every panel entry that uses one gauge (or, for a
+   missing gauge, every entry in which it is missing), with its panel file,
+   its window and the aircraft whose panel that file is. */
 #ifndef VELMORA_USED_BY_DIALOG_H
 #define VELMORA_USED_BY_DIALOG_H
 
@@ -14,6 +15,7 @@ struct UsedByView {
 };
 
 INT_PTR ShowUsedBy(HWND owner, const char *gaugeName);
+INT_PTR ShowMissingUsedBy(HWND owner, const char *gaugeName);
 INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 #endif

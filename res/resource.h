@@ -9,6 +9,7 @@
 #define IDD_ABOUT               107
 #define IDD_USED_BY             108
 #define IDD_RESTORE             109
+#define IDD_MISSING             114
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -39,8 +40,11 @@
 #define IDC_ERASE               1009
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
+#define IDC_MISSING             1401
 /* the list's context menu */
 #define IDM_USED_BY             1301
+/* every list's context menu */
+#define IDM_SAVE_LIST           1410
 
 /* Report (106) */
 #define IDC_REPORT_TREE         1011
@@ -65,15 +69,20 @@
 #define IDC_RESTORE_NOTE        1305
 #define IDC_RESTORE_GAUGES      1306
 
+/* Missing gauges (114) */
+#define IDC_MISSING_LIST        1402
+#define IDC_MISSING_NOTE        1403
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
 #define HELP_KILL_OPTIONS       1009
-/* The Report, the About box and the Restore window ask for the topics of
-   the buttons that open them */
+/* The Report, the About box, the Restore and the Missing gauges window
+   ask for the topics of the buttons that open them */
 #define HELP_REPORT             IDC_REPORT
 #define HELP_ABOUT              IDC_ABOUT
 #define HELP_RESTORE            IDC_RESTORE
+#define HELP_MISSING            IDC_MISSING
 #define HELP_USED_BY            108
 
 /* Texts of the string table (see support/ui_text.h) */
@@ -139,12 +148,16 @@
 #define IDS_MEMORY_UNKNOWN      2115
 #define IDS_MEMORY              2116
 /* saving a list */
+#define IDS_MENU_SAVE_LIST      2120
 #define IDS_SAVE_LIST_FILTER    2121
 #define IDS_SAVE_TREE_FILTER    2122
 #define IDS_SAVE_FAILED         2123
 #define IDS_OUTLINE_MISSING     2124
 #define IDS_COLUMN_MISSING      2125
 #define IDS_MARK_YES            2126
+/* the Missing gauges window */
+#define IDS_COLUMN_ENTRIES      2130
+#define IDS_MISSING_NONE        2131
 
 /* The application manifest */
 #define IDR_MANIFEST            1

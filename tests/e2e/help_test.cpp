@@ -236,6 +236,13 @@ TEST_F(HelpTest, EveryControlOfTheRestoreWindow)
                         [](HWND main) { return PostClick(main, IDC_RESTORE); });
 }
 
+// The Missing gauges window, opened by the main window's "Missing..." button.
+TEST_F(HelpTest, EveryControlOfTheMissingWindow)
+{
+    CheckWindowOverMain("missing", "helpmissing", "Missing gauges",
+                        [](HWND main) { return PostClick(main, IDC_MISSING); });
+}
+
 TEST_F(HelpTest, EveryControlOfTheChooser)
 {
     std::string root = MakeFixtureSimulator("helpchooser", SmallSimulatorFiles());

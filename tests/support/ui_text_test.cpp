@@ -88,6 +88,9 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_OUTLINE_MISSING, " (missing)"),
     TEXT_CASE(IDS_COLUMN_MISSING, "Missing"),
     TEXT_CASE(IDS_MARK_YES, "yes"),
+    TEXT_CASE(IDS_MENU_SAVE_LIST, "&Save list as..."),
+    TEXT_CASE(IDS_COLUMN_ENTRIES, "Entries"),
+    TEXT_CASE(IDS_MISSING_NONE, "No gauge is missing: the simulator finds every gauge that a panel names."),
 };
 
 /* The IDS_ names that the resource header defines. */
