@@ -10,6 +10,7 @@
 #define IDD_USED_BY             108
 #define IDD_RESTORE             109
 #define IDD_MISSING             114
+#define IDD_ONLY_AIRCRAFT       115
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -43,8 +44,10 @@
 #define IDC_MISSING             1401
 /* the list's context menu */
 #define IDM_USED_BY             1301
-/* every list's context menu */
+/* every list's context menu, and the Report tree's */
 #define IDM_SAVE_LIST           1410
+/* the context menu of an aircraft of the Report's tree */
+#define IDM_ONLY_AIRCRAFT       1411
 
 /* Report (106) */
 #define IDC_REPORT_TREE         1011
@@ -73,6 +76,10 @@
 #define IDC_MISSING_LIST        1402
 #define IDC_MISSING_NOTE        1403
 
+/* Gauges only one aircraft uses (115) */
+#define IDC_ONLY_LIST           1404
+#define IDC_ONLY_NOTE           1405
+
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
@@ -84,6 +91,7 @@
 #define HELP_RESTORE            IDC_RESTORE
 #define HELP_MISSING            IDC_MISSING
 #define HELP_USED_BY            108
+#define HELP_ONLY_AIRCRAFT      115
 
 /* Texts of the string table (see support/ui_text.h) */
 /* the main window's status line and list */
@@ -158,6 +166,12 @@
 /* the Missing gauges window */
 #define IDS_COLUMN_ENTRIES      2130
 #define IDS_MISSING_NONE        2131
+/* the window of the gauges that only one aircraft uses */
+#define IDS_MENU_ONLY_AIRCRAFT  2140
+#define IDS_ONLY_CAPTION        2141
+#define IDS_COLUMN_EXCLUDED     2142
+#define IDS_ONLY_NONE           2143
+#define IDS_ONLY_INCOMPLETE     2144
 
 /* The application manifest */
 #define IDR_MANIFEST            1

@@ -91,6 +91,11 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_MENU_SAVE_LIST, "&Save list as..."),
     TEXT_CASE(IDS_COLUMN_ENTRIES, "Entries"),
     TEXT_CASE(IDS_MISSING_NONE, "No gauge is missing: the simulator finds every gauge that a panel names."),
+    TEXT_CASE(IDS_MENU_ONLY_AIRCRAFT, "&Gauges only this aircraft uses..."),
+    TEXT_CASE(IDS_ONLY_CAPTION, "Gauges only %.200s uses"),
+    TEXT_CASE(IDS_COLUMN_EXCLUDED, "Excluded"),
+    TEXT_CASE(IDS_ONLY_NONE, "Every gauge that the panels of this folder use is used outside it too."),
+    TEXT_CASE(IDS_ONLY_INCOMPLETE, "Not everything could be read: a gauge listed here may be used elsewhere too."),
 };
 
 /* The IDS_ names that the resource header defines. */
