@@ -4,6 +4,7 @@
 #include "app/about.h"
 #include "app/main_window.h"
 #include "app/main_work.h"
+#include "app/missing_dialog.h"
 #include "app/restore_dialog.h"
 #include "app/used_by_dialog.h"
 #include "audit/audit_scan.h"
@@ -14,6 +15,8 @@
 #include "sim/simulator.h"
 #include "support/background_work.h"
 #include "support/identity.h"
+#include "support/list_file.h"
+#include "support/list_view.h"
 #include "support/paths.h"
 #include "support/running_copy.h"
 #include "support/settings.h"
@@ -169,7 +172,8 @@ static void OnClose(HWND window)
    simulator's folders): such commands do nothing while work runs. */
 static BOOL StartsWork(int command)
 {
-    return command == IDC_SCAN || command == IDC_KILL || command == IDC_REPORT || command == IDC_RESTORE;
+    return command == IDC_SCAN || command == IDC_KILL || command == IDC_REPORT || command == IDC_RESTORE
+           || command == IDC_MISSING;
 }
 
 /* Hands one command (the low word of wParam; the notification is not looked
@@ -207,6 +211,9 @@ static INT_PTR OnMainCommand(HWND window, WPARAM wParam)
     case IDC_RESTORE:
         OnRestore(window);
         return TRUE;
+    case IDC_MISSING:
+        ShowMissingGauges(window);
+        return TRUE;
     }
     return FALSE;
 }
@@ -227,6 +234,7 @@ static DWORD HelpContextOf(int controlId)
     case IDC_REPORT:
     case IDC_ABOUT:
     case IDC_RESTORE:
+    case IDC_MISSING:
     case IDC_STATUS:
         return (DWORD)controlId;
     case IDC_ERASE:
@@ -262,43 +270,13 @@ static INT_PTR OnMainNotify(HWND window, const NMHDR *header)
     return TRUE;
 }
 
-/* The row that the list's context menu is for, and where the menu goes (in
-   screen coordinates): from the mouse (place, in screen coordinates, not
-   -1, -1) the row under it, in either column; from the keyboard the focused row, or else the
-   first selected one, below its name. Returns -1 when there is none. */
-static int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
-{
-    if (place != (LPARAM)-1) {
-        LVHITTESTINFO hit;
-        ZeroMemory(&hit, sizeof(hit));
-        hit.pt.x = at->x = (short)LOWORD(place);
-        hit.pt.y = at->y = (short)HIWORD(place);
-        ScreenToClient(listView, &hit.pt);
-        SendMessageA(listView, LVM_SUBITEMHITTEST, 0, (LPARAM)&hit);
-        return hit.iItem;
-    }
-    int row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
-    if (row < 0)
-        row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
-    if (row < 0)
-        return -1;
-    SendMessageA(listView, LVM_ENSUREVISIBLE, row, FALSE);
-    RECT rect;
-    rect.left = LVIR_LABEL;
-    if (!SendMessageA(listView, LVM_GETITEMRECT, row, (LPARAM)&rect))
-        return -1;
-    at->x = rect.left;
-    at->y = rect.bottom;
-    ClientToScreen(listView, at);
-    return row;
-}
-
 /* The list's context menu (the right mouse button, Shift+F10 or the menu
-   key): one item, "&Used by...", which opens the row's Used-by window; none
-   while work runs. Returns FALSE for a context menu asked of any other
-   window. */
+   key) for a row: "&Used by...", which opens the row's Used-by window, and
+   "&Save list as...", which saves the whole list; none while work runs.
+   Returns FALSE for a context menu asked of any other window. */
 static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
 {
+    static const MenuChoice choices[] = { { IDM_USED_BY, IDS_MENU_USED_BY }, { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
     HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
     if (target != listView)
         return FALSE;
@@ -306,16 +284,16 @@ static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
         return TRUE;
     POINT at;
     int row = ContextMenuRow(listView, place, &at);
-    HMENU menu = row >= 0 ? CreatePopupMenu() : NULL;
-    if (menu == NULL)
+    if (row < 0)
         return TRUE;
-    char item[UI_TEXT_SIZE];
-    AppendMenuA(menu, MF_STRING, IDM_USED_BY, LoadUiText(IDS_MENU_USED_BY, item, sizeof(item)));
-    int command = (int)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                      at.x, at.y, 0, window, NULL);
-    DestroyMenu(menu);
-    if (command == IDM_USED_BY)
+    switch (ChooseFromMenu(window, choices, (int)(sizeof(choices) / sizeof(choices[0])), at)) {
+    case IDM_USED_BY:
         ShowUsedByOfRow(window, listView, row);
+        break;
+    case IDM_SAVE_LIST:
+        SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
+        break;
+    }
     return TRUE;
 }
 

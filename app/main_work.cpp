@@ -14,7 +14,7 @@
 enum { MAIN_IDLE = 0, MAIN_SCANNING, MAIN_KILLING };
 
 /* The controls that would start other work: disabled while work runs. */
-static const int s_workControls[] = { IDC_SCAN, IDC_KILL, IDC_REPORT, IDC_RESTORE, IDC_ERASE, IDC_MOVE,
+static const int s_workControls[] = { IDC_SCAN, IDC_KILL, IDC_REPORT, IDC_RESTORE, IDC_MISSING, IDC_ERASE, IDC_MOVE,
                                       IDC_GAUGE_LIST };
 enum { WORK_CONTROLS = sizeof(s_workControls) / sizeof(s_workControls[0]) };
 

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "support/list_file.h"
 #include "support/list_view.h"
 #include "support/shell.h"
 #include "res/resource.h"
@@ -17,19 +18,35 @@ static const ListColumn s_columns[] = {
     { IDS_COLUMN_AIRCRAFT, 27 },
 };
 
-/* Runs the Used-by window of gaugeName modally over owner; the window reads
-   the rows from the panel and aircraft files as it opens. Returns its end
-   code: 1 after OK, 2 after Esc or the close box, -1 when it cannot be
-   made. */
-INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
+/* Runs the Used-by window of gaugeName modally over owner, its rows those
+   that rule (a UsedByRule) takes; the window reads the rows from the panel
+   and aircraft files as it opens. Returns its end code: 1 after OK, 2 after
+   Esc or the close box, -1 when it cannot be made. */
+static INT_PTR ShowUsedByRule(HWND owner, const char *gaugeName, int rule)
 {
     UsedByView view;
     ZeroMemory(&view, sizeof(view));
     view.gaugeName = gaugeName;
+    view.rule = rule;
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_USED_BY), owner, UsedByDialogProc,
                                      (LPARAM)&view);
     FreeUsedBy(&view.list);
     return result;
+}
+
+/* The Used-by window of a gauge of the catalogue: every entry that the
+   counting credits to it (see ShowUsedByRule). */
+INT_PTR ShowUsedBy(HWND owner, const char *gaugeName)
+{
+    return ShowUsedByRule(owner, gaugeName, USED_BY_RECORD);
+}
+
+/* The Used-by window of a missing gauge: every entry naming gaugeName, as
+   the counting compares names, whose gauge is found nowhere the simulator
+   looks (see ShowUsedByRule). */
+INT_PTR ShowMissingUsedBy(HWND owner, const char *gaugeName)
+{
+    return ShowUsedByRule(owner, gaugeName, USED_BY_MISSING);
 }
 
 /* The record of the opening that window shows, or null before the
@@ -44,7 +61,7 @@ static UsedByView *ViewOf(HWND window)
 static void GatherViewRows(void *view, WorkProgress *progress)
 {
     UsedByView *opening = (UsedByView *)view;
-    GatherUsedByWith(&opening->list, opening->gaugeName, progress);
+    GatherUsedByRuleWith(&opening->list, opening->gaugeName, opening->rule, progress);
 }
 
 /* Before the rows go into the list: room for them all, and drawing off (a
@@ -134,8 +151,24 @@ static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
     return TRUE;
 }
 
+/* The list's context menu for a row (the right mouse button, Shift+F10 or
+   the menu key): "&Save list as...", which saves the whole list. Returns
+   FALSE for a context menu asked of any other window. */
+static INT_PTR OnUsedByContextMenu(HWND window, HWND target, LPARAM place)
+{
+    static const MenuChoice choices[] = { { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
+    HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
+    if (target != listView)
+        return FALSE;
+    POINT at;
+    if (ContextMenuRow(listView, place, &at) >= 0 && ChooseFromMenu(window, choices, 1, at) == IDM_SAVE_LIST)
+        SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
+    return TRUE;
+}
+
 /* The Used-by window's dialog procedure: initialisation, its two commands,
-   the reading's messages, and help; FALSE for everything else. */
+   the list's context menu, the reading's messages, and help; FALSE for
+   everything else. */
 INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = FALSE;
@@ -151,6 +184,8 @@ INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         if (view != NULL)
             AbandonReadingWindow(&view->reading);
         return FALSE;
+    case WM_CONTEXTMENU:
+        return OnUsedByContextMenu(window, (HWND)wParam, lParam);
     case WM_HELP:
         ShowHelpContext(window, HELP_USED_BY);
         return TRUE;

@@ -264,15 +264,15 @@ struct VariationWalk {
     ScanGap *gap;
 };
 
-/* Walk visitor: hands every titled variation of the aircraft.cfg at path
-   on: each section whose lower-cased name contains "fltsim." and whose Title
-   is not empty, in file order. */
-static void VisitConfigFile(void *context, const char *path)
+/* Hands every titled variation of the aircraft.cfg at path to visit: each
+   section whose lower-cased name contains "fltsim." and whose Title is not
+   empty, in file order; what cannot be read is noted in gap (null:
+   nowhere). */
+void ReadAircraftVariations(const char *path, ScanGap *gap, VariationVisitor visit, void *context)
 {
-    VariationWalk *walk = (VariationWalk *)context;
     ProfileFile config;
     ProfileOpen(&config, path);
-    char *names = ReadNameList(&config, NULL, path, walk->gap);
+    char *names = ReadNameList(&config, NULL, path, gap);
     for (char *name = names; name != NULL && *name != '\0'; name += lstrlenA(name) + 1) {
         CharLowerA(name);
         if (strstr(name, "fltsim.") == NULL)
@@ -289,10 +289,17 @@ static void VisitConfigFile(void *context, const char *path)
         variation.title = title;
         variation.panel = panel;
         variation.panelPath = PanelFilePath(path, panelPath, sizeof(panelPath), panel);
-        walk->visit(walk->context, &variation);
+        visit(context, &variation);
     }
     BlockFree(names);
     ProfileClose(&config);
+}
+
+/* Walk visitor: hands the variations of the aircraft.cfg at path on. */
+static void VisitConfigFile(void *context, const char *path)
+{
+    VariationWalk *walk = (VariationWalk *)context;
+    ReadAircraftVariations(path, walk->gap, walk->visit, walk->context);
 }
 
 /* Hands every titled variation of every aircraft.cfg in folder and below it

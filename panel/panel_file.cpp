@@ -327,11 +327,23 @@ char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char
     return out;
 }
 
-/* TRUE when folder holds name (a gauge name, which may name a sub-folder
-   with either separator) with extension as a file, or, for an empty
-   extension, as a folder. */
-static BOOL FolderHasGauge(const char *folder, const char *name, const char *extension)
+/* The extension of each form in which a folder holds a gauge, in the
+   order the simulator looks for them; "" is a folder of the gauge's name. */
+static const char *const s_gaugeForms[GAUGE_FORMS] = { ".gau", ".cab", ".dll", "" };
+
+/* The extension of form (0 to GAUGE_FORMS - 1): ".gau", ".cab", ".dll", or
+   "" for a folder. */
+const char *GaugeFormExtension(int form)
 {
+    return s_gaugeForms[form];
+}
+
+/* TRUE when folder holds name (a gauge name, which may name a sub-folder
+   with either separator) in form: as a file of the form's extension, or,
+   for the folder form, as a folder. */
+BOOL FolderHasGaugeForm(const char *folder, const char *name, int form)
+{
+    const char *extension = s_gaugeForms[form];
     char path[MAX_PATH * 2];
     char file[PANEL_GAUGE_NAME_SIZE + 8];
     lstrcpynA(file, name, PANEL_GAUGE_NAME_SIZE);
@@ -345,13 +357,12 @@ static BOOL FolderHasGauge(const char *folder, const char *name, const char *ext
     return extension[0] == '\0' ? isFolder : !isFolder;
 }
 
-/* TRUE when folder holds the gauge name as name.gau, name.cab, name.dll or
-   a folder name. */
-static BOOL FolderHasAnyGauge(const char *folder, const char *name)
+/* TRUE when folder (skipped when "") holds the gauge name in any form:
+   name.gau, name.cab, name.dll or a folder name. */
+BOOL FolderHasAnyGauge(const char *folder, const char *name)
 {
-    static const char *const kinds[] = { ".gau", ".cab", ".dll", "" };
-    for (int k = 0; folder[0] != '\0' && k < (int)(sizeof(kinds) / sizeof(kinds[0])); k++) {
-        if (FolderHasGauge(folder, name, kinds[k]))
+    for (int form = 0; folder[0] != '\0' && form < GAUGE_FORMS; form++) {
+        if (FolderHasGaugeForm(folder, name, form))
             return TRUE;
     }
     return FALSE;

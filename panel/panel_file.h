@@ -22,6 +22,9 @@
 #define PANEL_VALUE_SIZE 80
 /* Size of a gauge name: as long as a gauge file's name can be. */
 #define PANEL_GAUGE_NAME_SIZE 256
+/* The forms in which a folder holds a gauge: name.gau, name.cab, name.dll
+   and a folder name. */
+#define GAUGE_FORMS 4
 
 /* An open panel file. */
 struct PanelFile {
@@ -67,6 +70,9 @@ char *BorrowedPanelPath(const PanelFile *panel, const char *aircraftFolder, char
 BOOL GaugeIsFound(const char *panelPath, const char *gaugesFolder, const char *gaugeName);
 BOOL GaugeIsFoundIn(const char *panelPath, const char *gaugesFolder, const PathList *moreFolders,
                     const char *gaugeName);
+const char *GaugeFormExtension(int form);
+BOOL FolderHasGaugeForm(const char *folder, const char *name, int form);
+BOOL FolderHasAnyGauge(const char *folder, const char *name);
 
 char *FirstRun(char *text, char separator);
 

@@ -1,8 +1,12 @@
 #include "report/report.h"
 
+#include "report/only_aircraft_dialog.h"
+#include "report/report_outline.h"
 #include "report/report_tree.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
+#include "support/list_file.h"
+#include "support/list_view.h"
 #include "support/reading_window.h"
 #include "support/shell.h"
 #include "support/window.h"
@@ -251,6 +255,88 @@ static INT_PTR OnReportNotify(HWND window, const NMHDR *header)
     return FALSE;
 }
 
+/* The item that the tree's context menu is for, and where the menu goes (in
+   screen coordinates): from the mouse (place, in screen coordinates, not
+   -1, -1) the item under it; from the keyboard the selected one, below its
+   text. Returns null when there is none. */
+static HTREEITEM ContextMenuItem(HWND tree, LPARAM place, POINT *at)
+{
+    if (place != (LPARAM)-1) {
+        TVHITTESTINFO hit;
+        ZeroMemory(&hit, sizeof(hit));
+        hit.pt.x = at->x = (short)LOWORD(place);
+        hit.pt.y = at->y = (short)HIWORD(place);
+        ScreenToClient(tree, &hit.pt);
+        HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_HITTEST, 0, (LPARAM)&hit);
+        return (hit.flags & TVHT_ONITEM) ? item : NULL;
+    }
+    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0);
+    if (item == NULL)
+        return NULL;
+    SendMessageA(tree, TVM_ENSUREVISIBLE, 0, (LPARAM)item);
+    RECT rect;
+    /* the rectangle's first bytes name the item asked for */
+    CopyMemory(&rect, &item, sizeof(item));
+    if (!SendMessageA(tree, TVM_GETITEMRECT, TRUE, (LPARAM)&rect))
+        return NULL;
+    at->x = rect.left;
+    at->y = rect.bottom;
+    ClientToScreen(tree, at);
+    return item;
+}
+
+/* The aircraft.cfg of the aircraft item item of report's tree, copied into
+   config (MAX_PATH bytes); FALSE when item is no aircraft item. */
+static BOOL ConfigOfItem(const ReportTree *report, HTREEITEM item, char *config)
+{
+    HTREEITEM root = (HTREEITEM)SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    if (root == NULL || (HTREEITEM)SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_PARENT, (LPARAM)item) != root)
+        return FALSE;
+    TVITEMA data;
+    ZeroMemory(&data, sizeof(data));
+    data.mask = TVIF_PARAM | TVIF_HANDLE;
+    data.hItem = item;
+    if (!SendMessageA(report->tree, TVM_GETITEMA, 0, (LPARAM)&data))
+        return FALSE;
+    const char *path = AircraftItemConfig(report, data.lParam);
+    if (path == NULL)
+        return FALSE;
+    lstrcpynA(config, path, MAX_PATH);
+    return TRUE;
+}
+
+/* The tree's context menu for an item (the right mouse button, Shift+F10
+   or the menu key): for an aircraft, "&Gauges only this aircraft uses...",
+   which opens the window of the gauges that only its folder's panels use;
+   for every item, "&Save list as...", which saves the whole tree. Returns
+   FALSE for a context menu asked of any other window. */
+static INT_PTR OnReportContextMenu(HWND window, HWND target, LPARAM place)
+{
+    static const MenuChoice choices[] = { { IDM_ONLY_AIRCRAFT, IDS_MENU_ONLY_AIRCRAFT },
+                                          { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
+    ReportOpening *opening = OpeningOf(window);
+    if (opening == NULL || target != opening->report.tree)
+        return FALSE;
+    if (ReadingWindowBusy(&opening->reading))
+        return TRUE;
+    ReportTree *report = &opening->report;
+    POINT at;
+    HTREEITEM item = ContextMenuItem(report->tree, place, &at);
+    if (item == NULL)
+        return TRUE;
+    char config[MAX_PATH];
+    BOOL aircraft = ConfigOfItem(report, item, config);
+    switch (ChooseFromMenu(window, aircraft ? choices : choices + 1, aircraft ? 2 : 1, at)) {
+    case IDM_ONLY_AIRCRAFT:
+        ShowOnlyAircraft(window, config);
+        break;
+    case IDM_SAVE_LIST:
+        SaveListAs(window, IDS_SAVE_TREE_FILTER, WriteReportOutline, report);
+        break;
+    }
+    return TRUE;
+}
+
 /* The Report's dialog procedure; every help request in it asks for the
    Report's topic, and the reading has its messages. A window destroyed
    without OK or Cancel (its owner went) still releases what it holds. */
@@ -265,6 +351,8 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         return OnReportCommand(window, wParam);
     case WM_NOTIFY:
         return OnReportNotify(window, (const NMHDR *)lParam);
+    case WM_CONTEXTMENU:
+        return OnReportContextMenu(window, (HWND)wParam, lParam);
     case WM_DESTROY:
         ReleaseReport(window);
         return FALSE;

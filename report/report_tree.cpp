@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "panel/aircraft_walk.h"
+#include "panel/gauge_finder.h"
 #include "panel/panel_file.h"
 #include "sim/simulator.h"
 #include "support/memory.h"
@@ -37,14 +38,19 @@ HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int length, 
     return InsertTreeItem(tree, parent, text, length, image, selectedImage, 0, 0, 0);
 }
 
-/* Keeps path in the block of panel paths (the last one again when it is the
-   same, as for variations that share a panel). Returns its item parameter,
-   0 when memory is short. */
-static LPARAM KeepPanelPath(ReportTree *report, const char *path)
+/* Keeps the paths of an aircraft item, its aircraft.cfg and the panel
+   file it shows ("" for none), in the block of panel paths (the last ones
+   again when they are the same, as for variations that share a panel).
+   Returns the item's parameter, 0 when memory is short. */
+static LPARAM KeepAircraftPaths(ReportTree *report, const char *configPath, const char *shownPath)
 {
-    DWORD length = (DWORD)lstrlenA(path) + 1;
-    if (report->panelPathsUsed > 0 && strcmp(report->panelPaths + report->lastPanelPath, path) == 0)
-        return (LPARAM)report->lastPanelPath + 1;
+    DWORD configLength = (DWORD)lstrlenA(configPath) + 1;
+    DWORD length = configLength + (DWORD)lstrlenA(shownPath) + 1;
+    if (report->panelPathsUsed > 0) {
+        const char *last = report->panelPaths + report->lastPanelPath;
+        if (strcmp(last, configPath) == 0 && strcmp(last + configLength, shownPath) == 0)
+            return (LPARAM)report->lastPanelPath + 1;
+    }
     if (report->panelPathsUsed + length > report->panelPathsSize) {
         DWORD size = (report->panelPathsSize == 0 ? FIRST_PANEL_PATHS_SIZE : report->panelPathsSize * 2) + length;
         char *grown = (char *)(report->panelPaths == NULL ? BlockAlloc(size) : BlockResize(report->panelPaths, size));
@@ -54,9 +60,30 @@ static LPARAM KeepPanelPath(ReportTree *report, const char *path)
         report->panelPathsSize = size;
     }
     report->lastPanelPath = report->panelPathsUsed;
-    CopyMemory(report->panelPaths + report->lastPanelPath, path, length);
+    CopyMemory(report->panelPaths + report->lastPanelPath, configPath, configLength);
+    CopyMemory(report->panelPaths + report->lastPanelPath + configLength, shownPath, length - configLength);
     report->panelPathsUsed += length;
     return (LPARAM)report->lastPanelPath + 1;
+}
+
+/* The aircraft.cfg of the aircraft item of parameter, null when it has
+   none kept. */
+const char *AircraftItemConfig(const ReportTree *report, LPARAM parameter)
+{
+    if (parameter <= 0 || report->panelPaths == NULL || (DWORD)parameter > report->panelPathsUsed)
+        return NULL;
+    return report->panelPaths + parameter - 1;
+}
+
+/* The panel file that the aircraft item of parameter shows, null when it
+   shows none. */
+static const char *AircraftItemPanel(const ReportTree *report, LPARAM parameter)
+{
+    const char *config = AircraftItemConfig(report, parameter);
+    if (config == NULL)
+        return NULL;
+    const char *panel = config + lstrlenA(config) + 1;
+    return panel[0] != '\0' ? panel : NULL;
 }
 
 /* Releases the blocks of panel paths and of aircraft items, and the
@@ -78,7 +105,8 @@ void ForgetReportTree(ReportTree *report)
 
 /* One aircraft item as the reading keeps it; its title follows it. */
 struct ReportAircraft {
-    LPARAM parameter;               /* the panel path kept for the expansion */
+    LPARAM parameter;               /* the paths kept for it (see
+                                       KeepAircraftPaths) */
     int button;                     /* it has windows to show */
     int titleSize;                  /* the title's bytes with its NUL */
 };
@@ -158,31 +186,30 @@ struct ReportWalk {
     char panelPath[MAX_PATH];       /* the variation's panel file, "" for none yet */
     int windows;                    /* its windows, all of them */
     int shown;                      /* those that get an item */
-    LPARAM parameter;               /* the panel shown, kept for the expansion */
+    char shownPath[MAX_PATH];       /* the panel file that shows them, kept
+                                       for the expansion; "" for none */
 };
 
 /* Reads what the panel file at path shows into walk: the number of its
-   windows, of those that get an item, and the kept path of the panel file
-   that shows them. */
+   windows, of those that get an item, and the path of the panel file that
+   shows them. */
 static void ReadShownPanel(ReportWalk *walk, const char *path)
 {
     PanelFile panel;
-    char shownPath[MAX_PATH];
     walk->windows = 0;
     walk->shown = 0;
-    walk->parameter = 0;
-    if (OpenShownPanel(walk->container, path, &panel, shownPath)) {
+    if (OpenShownPanel(walk->container, path, &panel, walk->shownPath))
         walk->windows = VisitPanelWindows(&panel, CountShownWindow, &walk->shown);
-        if (walk->shown > 0)
-            walk->parameter = KeepPanelPath(walk->report, shownPath);
-    }
     ClosePanelFile(&panel);
+    if (walk->shown == 0)
+        walk->shownPath[0] = '\0';
 }
 
-/* Variation visitor: keeps the variation's aircraft item for the root and
-   counts the windows of the panel it shows; the windows themselves are
-   inserted when the aircraft is first expanded. An aircraft with no window
-   to show has no button. */
+/* Variation visitor: keeps the variation's aircraft item for the root,
+   with its aircraft.cfg and the panel it shows kept for it, and counts the
+   windows of that panel; the windows themselves are inserted when the
+   aircraft is first expanded. An aircraft with no window to show has no
+   button. */
 static void ReportVariation(void *context, const AircraftVariation *variation)
 {
     ReportWalk *walk = (ReportWalk *)context;
@@ -199,8 +226,9 @@ static void ReportVariation(void *context, const AircraftVariation *variation)
         }
         report->panelCount += walk->windows;
     }
-    BOOL button = hasPanel && walk->shown > 0 && walk->parameter != 0;
-    KeepAircraftItem(report, variation->title, button ? 1 : 0, button ? walk->parameter : 0);
+    LPARAM parameter = KeepAircraftPaths(report, variation->configPath, hasPanel ? walk->shownPath : "");
+    BOOL button = hasPanel && walk->shown > 0 && parameter != 0;
+    KeepAircraftItem(report, variation->title, button ? 1 : 0, parameter);
 }
 
 /* Reads what the tree of report shows at first, touching no window (it may
@@ -258,50 +286,83 @@ void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root)
     InsertReportAircraft(report, tree, root);
 }
 
-/* Where the gauges of one window go. */
-struct GaugeItems {
+/* What a reading of the panel that an aircraft item shows works with. */
+struct ShownPanelReading {
     const ReportTree *report;
-    HTREEITEM window;
+    GaugeFinder *finder;
+    const ShownPanelVisitor *visitor;
+    void *context;
+    int shown;                      /* the windows handed on */
 };
 
-/* Entry visitor: adds a gauge item with the first field of the entry as
-   the file writes it; a gauge whose file cannot be found where the
+/* Entry visitor: hands on the gauge of the entry, as the first field of the
+   entry as the file writes it, and whether its file can be found where the
    simulator looks (see GaugeIsFoundIn: the panel folder, the gauges folder,
-   the add-on packages' gauges folders) shows the missing-gauge picture. */
-static void AddGaugeItem(void *context, const PanelEntry *entry)
+   the add-on packages' gauges folders). */
+static void ReadGaugeOfEntry(void *context, const PanelEntry *entry)
 {
-    const GaugeItems *items = (const GaugeItems *)context;
+    const ShownPanelReading *reading = (const ShownPanelReading *)context;
     char text[PANEL_VALUE_SIZE];
     lstrcpynA(text, entry->value, sizeof(text));
-    char *field = FirstRun(text, ',');
-    const ReportTree *report = items->report;
-    int image = GaugeIsFoundIn(entry->panelPath, report->gaugesFolder, &report->containers.gaugeFolders,
-                               entry->gaugeName)
-                    ? REPORT_IMAGE_GAUGE : REPORT_IMAGE_GAUGE_MISSING;
-    InsertReportItem(items->report->tree, items->window, field, lstrlenA(field), image, image);
+    const ReportTree *report = reading->report;
+    BOOL found = FindGaugeIn(reading->finder, entry->panelPath, report->gaugesFolder, &report->containers.gaugeFolders,
+                             entry->gaugeName);
+    reading->visitor->gauge(reading->context, FirstRun(text, ','), found);
 }
 
-/* Where the windows of one aircraft go. */
-struct WindowItems {
-    const ReportTree *report;
-    HTREEITEM aircraft;
-    int shown;
-};
-
-/* Window visitor: adds an item for a window that gets one, with its
-   gauges below it. */
-static void AddWindowItem(void *context, const PanelFile *panel, const PanelWindow *window)
+/* Window visitor: hands on a window that gets an item, then its gauges. */
+static void ReadShownWindow(void *context, const PanelFile *panel, const PanelWindow *window)
 {
-    WindowItems *items = (WindowItems *)context;
+    ShownPanelReading *reading = (ShownPanelReading *)context;
     const char *text = WindowItemText(window);
     if (text == NULL)
         return;
-    items->shown++;
-    GaugeItems gauges;
-    gauges.report = items->report;
-    gauges.window = InsertReportItem(items->report->tree, items->aircraft, (char *)text, lstrlenA(text),
+    reading->shown++;
+    reading->visitor->window(reading->context, text);
+    VisitWindowEntries(panel, window, ReadGaugeOfEntry, reading);
+}
+
+/* Reads the panel file that the aircraft item of parameter shows, from the
+   disk as it is now, handing each window that gets an item and each of its
+   gauges to visitor (with context), as the item's expansion shows them;
+   the gauges are looked for through finder (null: none). Returns the
+   number of windows handed on. */
+int ReadAircraftItem(const ReportTree *report, LPARAM parameter, GaugeFinder *finder,
+                     const ShownPanelVisitor *visitor, void *context)
+{
+    const char *path = AircraftItemPanel(report, parameter);
+    if (path == NULL)
+        return 0;
+    ShownPanelReading reading = { report, finder, visitor, context, 0 };
+    PanelFile panel;
+    if (OpenPanelFile(&panel, path, NULL))
+        VisitPanelWindows(&panel, ReadShownWindow, &reading);
+    ClosePanelFile(&panel);
+    return reading.shown;
+}
+
+/* Where the expansion of one aircraft item puts what it reads. */
+struct ExpansionItems {
+    const ReportTree *report;
+    HTREEITEM aircraft;
+    HTREEITEM window;               /* the window item inserted last */
+};
+
+/* Shown-panel visitor: adds a window item under the aircraft. */
+static void AddWindowItem(void *context, const char *text)
+{
+    ExpansionItems *items = (ExpansionItems *)context;
+    items->window = InsertReportItem(items->report->tree, items->aircraft, (char *)text, lstrlenA(text),
                                      REPORT_IMAGE_PANEL_WINDOW, REPORT_IMAGE_PANEL_WINDOW);
-    VisitWindowEntries(panel, window, AddGaugeItem, &gauges);
+}
+
+/* Shown-panel visitor: adds a gauge item under the last window; a gauge
+   whose file cannot be found shows the missing-gauge picture. */
+static void AddGaugeItem(void *context, const char *text, BOOL found)
+{
+    const ExpansionItems *items = (const ExpansionItems *)context;
+    int image = found ? REPORT_IMAGE_GAUGE : REPORT_IMAGE_GAUGE_MISSING;
+    InsertReportItem(items->report->tree, items->window, (char *)text, lstrlenA(text), image, image);
 }
 
 /* Inserts the windows and gauges of an aircraft item that is expanded for
@@ -310,21 +371,16 @@ static void AddWindowItem(void *context, const PanelFile *panel, const PanelWind
    windows already. */
 void ExpandAircraftItem(ReportTree *report, HTREEITEM aircraft, LPARAM parameter)
 {
-    if (parameter == 0 || report->panelPaths == NULL || (DWORD)parameter > report->panelPathsUsed)
+    static const ShownPanelVisitor insert = { AddWindowItem, AddGaugeItem };
+    if (AircraftItemPanel(report, parameter) == NULL)
         return;
     if (SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)aircraft) != 0)
         return;
-    WindowItems items;
-    items.report = report;
-    items.aircraft = aircraft;
-    items.shown = 0;
-    PanelFile panel;
+    ExpansionItems items = { report, aircraft, NULL };
     SendMessageA(report->tree, WM_SETREDRAW, FALSE, 0);
-    if (OpenPanelFile(&panel, report->panelPaths + parameter - 1, NULL))
-        VisitPanelWindows(&panel, AddWindowItem, &items);
-    ClosePanelFile(&panel);
+    int shown = ReadAircraftItem(report, parameter, NULL, &insert, &items);
     SendMessageA(report->tree, WM_SETREDRAW, TRUE, 0);
-    if (items.shown == 0) {
+    if (shown == 0) {
         TVITEMA item;
         ZeroMemory(&item, sizeof(item));
         item.mask = TVIF_CHILDREN | TVIF_HANDLE;

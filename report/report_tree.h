@@ -21,11 +21,12 @@ enum {
 };
 
 /* One opening's tree and what its aircraft items need when they are
-   expanded: the panel file of each, kept in one block of NUL-ended paths
-   (an item's parameter is the offset of its path plus one, 0 for none),
-   and where their gauges are looked for. The reading keeps the aircraft
-   items in a block of their own, in the walk's order, so that it needs no
-   window: the tree gets them after. */
+   expanded: the aircraft.cfg of each and the panel file that it shows,
+   kept in one block of NUL-ended paths, the panel's "" when it shows none
+   (an item's parameter is the offset of its aircraft.cfg's path plus one,
+   0 for none), and where their gauges are looked for. The reading keeps
+   the aircraft items in a block of their own, in the walk's order, so that
+   it needs no window: the tree gets them after. */
 struct ReportTree {
     HWND tree;
     SimulatorContainers containers; /* the aircraft containers and the
@@ -35,7 +36,7 @@ struct ReportTree {
     char *panelPaths;
     DWORD panelPathsUsed;
     DWORD panelPathsSize;
-    DWORD lastPanelPath;            /* offset of the path kept last */
+    DWORD lastPanelPath;            /* offset of the paths kept last */
     char *aircraftItems;            /* ReportAircraft records, each followed
                                        by its title and the title's NUL */
     DWORD aircraftItemsUsed;
@@ -48,8 +49,23 @@ struct ReportTree {
 void ReadReportTree(ReportTree *report, WorkProgress *progress);
 BOOL InsertNextReportAircraft(ReportTree *report, HTREEITEM root);
 void InsertReportAircraft(ReportTree *report, HWND tree, HTREEITEM root);
+struct GaugeFinder;
+
+/* What a reading of the panel that an aircraft item shows hands on, as the
+   item's expansion shows it: each window that gets an item, then each
+   gauge of that window. */
+struct ShownPanelVisitor {
+    void (*window)(void *context, const char *text);
+    /* text: the entry's first field as the file writes it; found: where
+       the simulator looks for it (see GaugeIsFound) */
+    void (*gauge)(void *context, const char *text, BOOL found);
+};
+
 void FillReportTree(ReportTree *report, HWND tree, HTREEITEM root);
 void ExpandAircraftItem(ReportTree *report, HTREEITEM aircraft, LPARAM parameter);
+int ReadAircraftItem(const ReportTree *report, LPARAM parameter, GaugeFinder *finder,
+                     const ShownPanelVisitor *visitor, void *context);
+const char *AircraftItemConfig(const ReportTree *report, LPARAM parameter);
 void ForgetReportTree(ReportTree *report);
 HTREEITEM InsertReportItem(HWND tree, HTREEITEM parent, char *text, int length, int image, int selectedImage);
 

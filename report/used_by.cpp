@@ -5,16 +5,19 @@
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
 #include "panel/aircraft_walk.h"
+#include "panel/gauge_finder.h"
 #include "panel/panel_file.h"
 #include "sim/containers.h"
 #include "support/memory.h"
 #include "support/name_index.h"
 #include "support/paths.h"
 
-/* Rows the list first has room for; it doubles from there. */
+/* Rows the list first has room for; they double from there. */
 #define FIRST_ROW_CAPACITY 16
 /* Bytes an aircraft text first has room for. */
 #define FIRST_AIRCRAFT_SIZE 256
+/* Bytes the block of variations met during the walk first has room for. */
+#define FIRST_VARIATIONS_SIZE 16384
 /* What stands between two titles of the Aircraft text. */
 #define AIRCRAFT_SEPARATOR "; "
 
@@ -28,8 +31,18 @@ struct UsedByAlias {
 /* What the walk of the panel files works with. */
 struct UsedByWalk {
     UsedByList *list;
-    const void *record;             /* the gauge's catalogue record */
+    int rule;                       /* a UsedByRule */
+    const void *record;             /* the gauge's catalogue record (the
+                                       record rule) */
     CountTarget count;               /* the counting's lookup of a gauge name */
+    UsedByName *name;               /* the one name of the rows, for the
+                                       record and the missing rule */
+    GaugeFinder *finder;            /* where gauges are looked for (the
+                                       missing rules) */
+    char gaugesFolder[2048];
+    SimulatorContainers containers; /* the aircraft containers, walked one
+                                       by one, and the add-on packages'
+                                       gauges folders */
     const char *folder;             /* the aircraft container being walked:
                                        aliases are relative to it */
     const char *base;               /* what a panel file's path is shown
@@ -38,6 +51,12 @@ struct UsedByWalk {
     int baseLength;
     UsedByPanel *lastPanel;         /* the panel file of the last row */
     StringSet *aliases;             /* UsedByAlias items by key */
+    char *variations;               /* the variations met by the walk, each
+                                       as its panel file's path and its
+                                       title, NUL-ended; null when the walk
+                                       reads no aircraft.cfg */
+    DWORD variationsUsed;
+    DWORD variationsSize;
 };
 
 /* Orders the panel items by their keys, byte for byte: lstrcmpA would take
@@ -84,18 +103,36 @@ static UsedByPanel *PanelOf(UsedByWalk *walk, const char *path)
     return panel;
 }
 
+/* Returns the name item of gaugeName, making it when the list has none that
+   the counting takes for it; null when it cannot be made. */
+static UsedByName *NameOf(UsedByList *list, const char *gaugeName)
+{
+    UsedByName *name = (UsedByName *)SetFind(list->names, gaugeName);
+    if (name != NULL)
+        return name;
+    name = (UsedByName *)SetNewItem(sizeof(UsedByName));
+    if (name == NULL)
+        return NULL;
+    lstrcpynA(name->name, gaugeName, sizeof(name->name));
+    if (SetInsert(list->names, name) != NULL) {
+        SetFreeItem(name);          /* cannot be: the set had no such name */
+        return NULL;
+    }
+    return name;
+}
+
 /* Returns a new row at the end of the list, or null when there is no room
    for one. */
 static UsedByRow *NewRow(UsedByList *list)
 {
     if (list->rowCount == list->rowCapacity) {
-        int capacity = list->rowCapacity == 0 ? FIRST_ROW_CAPACITY : list->rowCapacity * 2;
-        DWORD size = (DWORD)capacity * sizeof(UsedByRow);
-        UsedByRow *rows = (UsedByRow *)(list->rows == NULL ? BlockAlloc(size) : BlockResize(list->rows, size));
+        DWORD needed = (DWORD)(list->rowCount + 1) * sizeof(UsedByRow);
+        UsedByRow *rows = (UsedByRow *)BlockGrow(list->rows, &list->rowsSize, needed,
+                                                 FIRST_ROW_CAPACITY * sizeof(UsedByRow));
         if (rows == NULL)
             return NULL;
         list->rows = rows;
-        list->rowCapacity = capacity;
+        list->rowCapacity = (int)(list->rowsSize / sizeof(UsedByRow));
     }
     return &list->rows[list->rowCount++];
 }
@@ -109,12 +146,41 @@ static void WindowTextOf(const PanelEntry *entry, char *text)
     lstrcpynA(text, !entry->virtualCockpit && title[0] != '\0' ? title : entry->section, USED_BY_TEXT_SIZE);
 }
 
-/* Visitor of the panel walk: makes a row of every entry that the counting
-   credits to the gauge's record, by the counting's own lookup. */
+/* TRUE when the gauge that entry names is found nowhere the simulator
+   looks for it. */
+static BOOL GaugeIsMissing(const UsedByWalk *walk, const PanelEntry *entry)
+{
+    return !FindGaugeIn(walk->finder, entry->panelPath, walk->gaugesFolder, &walk->containers.gaugeFolders,
+                        entry->gaugeName);
+}
+
+/* The name item that a row of entry belongs to, when the walk's rule takes
+   the entry; null when it does not (or memory is short). A name is
+   compared first, the file system asked last. */
+static UsedByName *TakenName(UsedByWalk *walk, const PanelEntry *entry)
+{
+    switch (walk->rule) {
+    case USED_BY_RECORD:
+        return FindCountedGauge(&walk->count, entry->gaugeName) == walk->record ? walk->name : NULL;
+    case USED_BY_MISSING:
+        if (entry->gaugeName[0] == '\0' || CompareNames(entry->gaugeName, walk->name->name) != 0)
+            return NULL;
+        return GaugeIsMissing(walk, entry) ? walk->name : NULL;
+    case USED_BY_EVERY_MISSING:
+        if (entry->gaugeName[0] == '\0' || !GaugeIsMissing(walk, entry))
+            return NULL;
+        return NameOf(walk->list, entry->gaugeName);
+    }
+    return NULL;
+}
+
+/* Visitor of the panel walk: makes a row of every entry that the walk's
+   rule takes. */
 static void CollectEntry(void *context, const PanelEntry *entry)
 {
     UsedByWalk *walk = (UsedByWalk *)context;
-    if (FindCountedGauge(&walk->count, entry->gaugeName) != walk->record)
+    UsedByName *name = TakenName(walk, entry);
+    if (name == NULL)
         return;
     UsedByPanel *panel = PanelOf(walk, entry->panelPath);
     if (panel == NULL)
@@ -123,6 +189,8 @@ static void CollectEntry(void *context, const PanelEntry *entry)
     if (row == NULL)
         return;
     row->panel = panel;
+    row->gauge = name;
+    name->entries++;
     WindowTextOf(entry, row->window);
     lstrcpynA(row->entry, entry->value, sizeof(row->entry));
 }
@@ -142,7 +210,7 @@ static void NoteAlias(UsedByWalk *walk, const char *path, const char *borrowed)
 }
 
 /* Walk visitor: reads one panel file as the counting does, making a row of
-   each entry that counts for the gauge, and notes the panel it borrows. */
+   each entry that the rule takes, and notes the panel it borrows. */
 static void CollectPanelFile(void *context, const char *path)
 {
     UsedByWalk *walk = (UsedByWalk *)context;
@@ -156,39 +224,31 @@ static void CollectPanelFile(void *context, const char *path)
     ClosePanelFile(&panel);
 }
 
-/* Appends title to the panel's Aircraft text, after a separator when it
-   holds one already. A title that finds no room is left out. */
-static void AppendAircraft(UsedByPanel *panel, const char *title)
+/* Appends title to titles, after a separator when they hold one already.
+   A title that finds no room is left out. */
+static void AppendTitle(JoinedTitles *titles, const char *title)
 {
-    DWORD separator = panel->aircraftLength > 0 ? sizeof(AIRCRAFT_SEPARATOR) - 1 : 0;
-    DWORD needed = panel->aircraftLength + separator + (DWORD)lstrlenA(title) + 1;
-    if (needed > panel->aircraftSize) {
-        DWORD size = panel->aircraftSize == 0 ? FIRST_AIRCRAFT_SIZE : panel->aircraftSize * 2;
-        if (size < needed)
-            size = needed;
-        char *text = (char *)(panel->aircraft == NULL ? BlockAlloc(size) : BlockResize(panel->aircraft, size));
-        if (text == NULL)
-            return;
-        panel->aircraft = text;
-        panel->aircraftSize = size;
-    }
+    DWORD separator = titles->length > 0 ? sizeof(AIRCRAFT_SEPARATOR) - 1 : 0;
+    DWORD needed = titles->length + separator + (DWORD)lstrlenA(title) + 1;
+    char *text = (char *)BlockGrow(titles->text, &titles->size, needed, FIRST_AIRCRAFT_SIZE);
+    if (text == NULL)
+        return;
+    titles->text = text;
     if (separator > 0)
-        lstrcpynA(panel->aircraft + panel->aircraftLength, AIRCRAFT_SEPARATOR, separator + 1);
-    lstrcpynA(panel->aircraft + panel->aircraftLength + separator, title,
-              panel->aircraftSize - panel->aircraftLength - separator);
-    panel->aircraftLength = needed - 1;
+        lstrcpynA(titles->text + titles->length, AIRCRAFT_SEPARATOR, separator + 1);
+    lstrcpynA(titles->text + titles->length + separator, title, titles->size - titles->length - separator);
+    titles->length = needed - 1;
 }
 
-/* Variation visitor: a variation whose panel is one of the list's panel
-   files adds its title to that file's Aircraft text; one whose panel
-   borrows another aircraft's adds it to the borrowed file's, as the
-   simulator shows that one (an alias is followed once: not to a file that
-   borrows again). */
-static void CreditVariation(void *context, const AircraftVariation *variation)
+/* A variation whose panel is the file at panelPath, titled title, adds its
+   title to that file's Aircraft text when it is one of the list's panel
+   files; one whose panel borrows another aircraft's adds it to the
+   borrowed file's, as the simulator shows that one (an alias is followed
+   once: not to a file that borrows again). */
+static void CreditPanelPath(UsedByWalk *walk, const char *panelPath, const char *title)
 {
-    UsedByWalk *walk = (UsedByWalk *)context;
     char key[USED_BY_KEY_SIZE];
-    if (variation->panelPath == NULL || !MakePanelKey(variation->panelPath, key, sizeof(key)))
+    if (!MakePanelKey(panelPath, key, sizeof(key)))
         return;
     const UsedByAlias *alias = walk->aliases != NULL ? (const UsedByAlias *)SetFind(walk->aliases, key) : NULL;
     if (alias != NULL) {
@@ -198,7 +258,112 @@ static void CreditVariation(void *context, const AircraftVariation *variation)
     }
     UsedByPanel *panel = (UsedByPanel *)SetFind(walk->list->panels, key);
     if (panel != NULL)
-        AppendAircraft(panel, variation->title);
+        AppendTitle(&panel->aircraft, title);
+}
+
+/* Variation visitor of the variations' own walk: credits the variation. */
+static void CreditVariation(void *context, const AircraftVariation *variation)
+{
+    if (variation->panelPath != NULL)
+        CreditPanelPath((UsedByWalk *)context, variation->panelPath, variation->title);
+}
+
+/* Variation visitor of the panel walk: keeps the variation's panel file
+   and title, to be credited once every panel file has been read. One that
+   finds no room is left out. */
+static void KeepVariation(void *context, const AircraftVariation *variation)
+{
+    UsedByWalk *walk = (UsedByWalk *)context;
+    if (variation->panelPath == NULL)
+        return;
+    DWORD pathLength = (DWORD)lstrlenA(variation->panelPath) + 1;
+    DWORD titleLength = (DWORD)lstrlenA(variation->title) + 1;
+    char *kept = (char *)BlockGrow(walk->variations, &walk->variationsSize,
+                                   walk->variationsUsed + pathLength + titleLength, FIRST_VARIATIONS_SIZE);
+    if (kept == NULL)
+        return;
+    walk->variations = kept;
+    CopyMemory(kept + walk->variationsUsed, variation->panelPath, pathLength);
+    CopyMemory(kept + walk->variationsUsed + pathLength, variation->title, titleLength);
+    walk->variationsUsed += pathLength + titleLength;
+}
+
+/* Walk visitor: keeps the variations of one aircraft.cfg. */
+static void KeepConfigFile(void *context, const char *path)
+{
+    ReadAircraftVariations(path, NULL, KeepVariation, context);
+}
+
+/* Credits the variations that the panel walk kept, in the order it met
+   them. */
+static void CreditKeptVariations(UsedByWalk *walk)
+{
+    for (DWORD at = 0; at < walk->variationsUsed;) {
+        const char *path = walk->variations + at;
+        const char *title = path + lstrlenA(path) + 1;
+        CreditPanelPath(walk, path, title);
+        at = (DWORD)(title + lstrlenA(title) + 1 - walk->variations);
+    }
+}
+
+/* Gives each name of the list the Aircraft texts of the panel files of its
+   rows, each file's once, in the order of the rows. */
+static void JoinNameAircraft(UsedByList *list)
+{
+    for (int i = 0; i < list->rowCount; i++) {
+        UsedByRow *row = &list->rows[i];
+        if (row->gauge->lastPanel == row->panel)
+            continue;
+        row->gauge->lastPanel = row->panel;
+        if (row->panel->aircraft.length > 0)
+            AppendTitle(&row->gauge->aircraft, row->panel->aircraft.text);
+    }
+}
+
+/* Sets up the walk of a gathering by rule (see GatherUsedByRule) over the
+   simulator's aircraft containers, read here. Returns FALSE when there is
+   nothing to gather: no such record for the record rule, no name for the
+   missing rule. */
+static BOOL StartUsedByWalk(UsedByWalk *walk, UsedByList *list, const char *gaugeName, int rule)
+{
+    ZeroMemory(walk, sizeof(*walk));
+    walk->list = list;
+    walk->rule = rule;
+    ReadSimulatorContainers(&walk->containers, NULL);
+    if (rule == USED_BY_RECORD) {
+        walk->record = SetFind(g_gaugeSet, gaugeName);
+        if (walk->record == NULL)
+            return FALSE;
+        walk->count.catalogue = g_gaugeSet;
+        walk->count.index = NameIndexBuild(g_gaugeSet);
+    } else {
+        if (SimulatorPath(walk->gaugesFolder, sizeof(walk->gaugesFolder), "gauges") == NULL)
+            walk->gaugesFolder[0] = '\0';
+        walk->finder = CreateGaugeFinder(walk->gaugesFolder);
+        if (rule == USED_BY_MISSING && gaugeName[0] == '\0')
+            return FALSE;
+    }
+    if (rule != USED_BY_EVERY_MISSING) {
+        walk->name = NameOf(list, rule == USED_BY_RECORD ? ((const GaugeRecord *)walk->record)->name : gaugeName);
+        if (walk->name == NULL)
+            return FALSE;
+    }
+    walk->aliases = SetCreate(ComparePanelKeys);
+    return TRUE;
+}
+
+/* Releases what the walk took. */
+static void EndUsedByWalk(UsedByWalk *walk)
+{
+    if (walk->count.index != NULL)
+        NameIndexFree((NameIndex *)walk->count.index);
+    FreeGaugeFinder(walk->finder);
+    if (walk->aliases != NULL) {
+        SetClear(walk->aliases, SetFreeItem);
+        BlockFree(walk->aliases);
+    }
+    BlockFree(walk->variations);
+    FreeContainers(&walk->containers);
 }
 
 /* Writes the folder that the panel files of containers are shown below
@@ -219,66 +384,81 @@ static void ShownBase(const SimulatorContainers *containers, char *base, int bas
 
 /* Fills list (its old content is not looked at) with a row for every gauge
    entry of the panel files below the simulator's aircraft containers that
-   the counting credits to the catalogue record of gaugeName, read from the
-   disk as it is now by the counting's own walk and reader, container by
-   container; then gives each panel file the titles of the variations whose
-   panel it is. Nothing of this reading touches the last scan's record of
-   what it could not read. Returns the number of rows; what memory does not
-   allow is left out. */
+   the counting credits to the catalogue record of gaugeName; see
+   GatherUsedByRuleWith. */
 int GatherUsedBy(UsedByList *list, const char *gaugeName)
 {
-    return GatherUsedByWith(list, gaugeName, NULL);
+    return GatherUsedByRuleWith(list, gaugeName, USED_BY_RECORD, NULL);
 }
 
-/* The same reading, touching no window (it may run on a worker while the
-   interface thread leaves the sets alone), telling progress (null: nobody)
-   of the walks' folders and ending early, with the rows found so far, once
-   that asks it to stop. */
+/* The same reading, telling progress (null: nobody); see
+   GatherUsedByRuleWith. */
 int GatherUsedByWith(UsedByList *list, const char *gaugeName, WorkProgress *progress)
+{
+    return GatherUsedByRuleWith(list, gaugeName, USED_BY_RECORD, progress);
+}
+
+/* The reading of GatherUsedByRuleWith for rule, telling nobody. */
+int GatherUsedByRule(UsedByList *list, const char *gaugeName, int rule)
+{
+    return GatherUsedByRuleWith(list, gaugeName, rule, NULL);
+}
+
+/* Fills list (its old content is not looked at) with a row for every gauge
+   entry of the panel files below the simulator's aircraft containers that
+   rule (a UsedByRule) takes for gaugeName, read from the disk as it is now
+   by the counting's own walk and reader, container by container; then
+   gives each panel file the titles of the variations whose panel it is,
+   and each name of the rows the titles of its panel files. The
+   aircraft.cfg files are read in the same walk when rows are to be
+   expected (a missing rule, or a gauge that the last scan found in use),
+   else only when some were found. Nothing of this reading touches the last
+   scan's record of what it could not read, nor a window (it may run on a
+   worker while the interface thread leaves the sets alone); it tells
+   progress (null: nobody) of the walks' folders and ends early, with the
+   rows found so far, once that asks it to stop. Returns the number of
+   rows; what memory does not allow is left out. */
+int GatherUsedByRuleWith(UsedByList *list, const char *gaugeName, int rule, WorkProgress *progress)
 {
     ZeroMemory(list, sizeof(*list));
     if (g_gaugeSet == NULL || g_simulatorRoot[0] == '\0')
         return 0;
-    const void *record = SetFind(g_gaugeSet, gaugeName);
     list->panels = SetCreate(ComparePanelKeys);
-    if (record == NULL || list->panels == NULL)
-        return 0;
-
-    SimulatorContainers containers;
-    ReadSimulatorContainers(&containers, NULL);
-    char base[1024];
-    ShownBase(&containers, base, sizeof(base));
+    list->names = SetCreate(CompareNames);
     UsedByWalk walk;
     ZeroMemory(&walk, sizeof(walk));
-    walk.list = list;
-    walk.record = record;
-    walk.aliases = SetCreate(ComparePanelKeys);
-    NameIndex *index = NameIndexBuild(g_gaugeSet);
-    walk.count.catalogue = g_gaugeSet;
-    walk.count.index = index;
+    if (list->panels == NULL || list->names == NULL || !StartUsedByWalk(&walk, list, gaugeName, rule)) {
+        EndUsedByWalk(&walk);
+        return 0;
+    }
+    BOOL rowsExpected = rule != USED_BY_RECORD || ((const GaugeRecord *)walk.record)->useCount > 0;
+    char base[1024];
+    ShownBase(&walk.containers, base, sizeof(base));
     AircraftWalk panels;
     ZeroMemory(&panels, sizeof(panels));
     panels.progress = progress;
     panels.panelFile = CollectPanelFile;
+    panels.configFile = rowsExpected ? KeepConfigFile : NULL;
     panels.context = &walk;
-    for (walk.folder = FirstContainer(&containers); walk.folder != NULL && !panels.stopped;
-         walk.folder = NextContainer(&containers, walk.folder)) {
+    for (walk.folder = FirstContainer(&walk.containers); walk.folder != NULL && !panels.stopped;
+         walk.folder = NextContainer(&walk.containers, walk.folder)) {
         walk.base = base[0] != '\0' ? base : walk.folder;
         walk.baseLength = lstrlenA(walk.base);
+        walk.lastPanel = NULL;
         WalkAircraftFolder(&panels, walk.folder);
     }
-    if (index != NULL)
-        NameIndexFree(index);
 
-    for (const char *folder = FirstContainer(&containers);
-         folder != NULL && list->panels->count > 0 && !ProgressStopAsked(progress);
-         folder = NextContainer(&containers, folder))
-        WalkAircraftVariationsWith(folder, NULL, progress, CreditVariation, &walk);
-    FreeContainers(&containers);
-    if (walk.aliases != NULL) {
-        SetClear(walk.aliases, SetFreeItem);
-        BlockFree(walk.aliases);
+    if (list->panels->count > 0 && !ProgressStopAsked(progress)) {
+        if (rowsExpected) {
+            CreditKeptVariations(&walk);
+        } else {
+            for (const char *folder = FirstContainer(&walk.containers);
+                 folder != NULL && !ProgressStopAsked(progress); folder = NextContainer(&walk.containers, folder))
+                WalkAircraftVariationsWith(folder, NULL, progress, CreditVariation, &walk);
+        }
+        JoinNameAircraft(list);
     }
+    EndUsedByWalk(&walk);
     return list->rowCount;
 }
 
@@ -286,17 +466,32 @@ int GatherUsedByWith(UsedByList *list, const char *gaugeName, WorkProgress *prog
 static void FreePanel(void *item)
 {
     UsedByPanel *panel = (UsedByPanel *)item;
-    BlockFree(panel->aircraft);
+    BlockFree(panel->aircraft.text);
     SetFreeItem(panel);
 }
 
-/* Releases everything GatherUsedBy gave list; the list is empty after. */
+/* Releases one name item and its Aircraft text. */
+static void FreeName(void *item)
+{
+    UsedByName *name = (UsedByName *)item;
+    BlockFree(name->aircraft.text);
+    SetFreeItem(name);
+}
+
+/* Releases one set of the list with release. */
+static void FreeSet(StringSet *set, SetReleaseCallback release)
+{
+    if (set == NULL)
+        return;
+    SetClear(set, release);
+    BlockFree(set);
+}
+
+/* Releases everything GatherUsedByRule gave list; the list is empty after. */
 void FreeUsedBy(UsedByList *list)
 {
-    if (list->panels != NULL) {
-        SetClear(list->panels, FreePanel);
-        BlockFree(list->panels);
-    }
+    FreeSet(list->panels, FreePanel);
+    FreeSet(list->names, FreeName);
     BlockFree(list->rows);
     ZeroMemory(list, sizeof(*list));
 }
@@ -309,9 +504,15 @@ const char *UsedByPanelFile(const UsedByRow *row)
     return row->panel->path + row->panel->relative;
 }
 
+/* The titles joined in titles; "" when there are none. */
+const char *JoinedText(const JoinedTitles *titles)
+{
+    return titles->text != NULL ? titles->text : "";
+}
+
 /* The titles of the variations whose panel is the row's panel file, joined
    with "; "; "" when there are none. */
 const char *UsedByAircraft(const UsedByRow *row)
 {
-    return row->panel->aircraft != NULL ? row->panel->aircraft : "";
+    return JoinedText(&row->panel->aircraft);
 }

@@ -10,6 +10,8 @@
 #define IDD_USED_BY             108
 #define IDD_RESTORE             109
 #define IDD_SIMULATORS          120
+#define IDD_MISSING             114
+#define IDD_ONLY_AIRCRAFT       115
 
 /* Icons */
 #define IDI_VELMORA             103
@@ -41,8 +43,13 @@
 #define IDC_MOVE                1010
 #define IDC_STATUS              1013
 #define IDC_PROGRESS            1016
+#define IDC_MISSING             1401
 /* the list's context menu */
 #define IDM_USED_BY             1301
+/* every list's context menu, and the Report tree's */
+#define IDM_SAVE_LIST           1410
+/* the context menu of an aircraft of the Report's tree */
+#define IDM_ONLY_AIRCRAFT       1411
 
 /* Report (106) */
 #define IDC_REPORT_TREE         1011
@@ -69,18 +76,27 @@
 
 /* Simulators (120): the chooser of every installed simulator */
 #define IDC_SIMULATOR_LIST      1320
+/* Missing gauges (114) */
+#define IDC_MISSING_LIST        1402
+#define IDC_MISSING_NOTE        1403
+
+/* Gauges only one aircraft uses (115) */
+#define IDC_ONLY_LIST           1404
+#define IDC_ONLY_NOTE           1405
 
 /* Help contexts in velmora.chm that are not a control's own id */
 #define HELP_CHOOSER            101
 #define HELP_MAIN               105
 #define HELP_KILL_OPTIONS       1009
-/* The Report, the About box and the Restore window ask for the topics of
-   the buttons that open them */
+/* The Report, the About box, the Restore and the Missing gauges window
+   ask for the topics of the buttons that open them */
 #define HELP_REPORT             IDC_REPORT
 #define HELP_ABOUT              IDC_ABOUT
 #define HELP_RESTORE            IDC_RESTORE
+#define HELP_MISSING            IDC_MISSING
 #define HELP_USED_BY            108
 #define HELP_SIMULATORS         120
+#define HELP_ONLY_AIRCRAFT      115
 
 /* Texts of the string table (see support/ui_text.h) */
 /* the main window's status line and list */
@@ -185,6 +201,23 @@
 #define IDS_GAP_CONTAINER_FILE  2237
 #define IDS_GAP_CONTAINER_LINK  2238
 #define IDS_GAP_NO_CONTAINER_PANELS 2239
+/* saving a list */
+#define IDS_MENU_SAVE_LIST      2120
+#define IDS_SAVE_LIST_FILTER    2121
+#define IDS_SAVE_TREE_FILTER    2122
+#define IDS_SAVE_FAILED         2123
+#define IDS_OUTLINE_MISSING     2124
+#define IDS_COLUMN_MISSING      2125
+#define IDS_MARK_YES            2126
+/* the Missing gauges window */
+#define IDS_COLUMN_ENTRIES      2130
+#define IDS_MISSING_NONE        2131
+/* the window of the gauges that only one aircraft uses */
+#define IDS_MENU_ONLY_AIRCRAFT  2140
+#define IDS_ONLY_CAPTION        2141
+#define IDS_COLUMN_EXCLUDED     2142
+#define IDS_ONLY_NONE           2143
+#define IDS_ONLY_INCOMPLETE     2144
 
 /* The application manifest */
 #define IDR_MANIFEST            1

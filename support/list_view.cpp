@@ -31,3 +31,52 @@ void SetListCellText(HWND listView, int row, int column, const char *text)
     item.pszText = (char *)text;
     SendMessageA(listView, LVM_SETITEMTEXTA, row, (LPARAM)&item);
 }
+
+/* The row that the list's context menu is for, and where the menu goes (in
+   screen coordinates): from the mouse (place, in screen coordinates, not
+   -1, -1) the row under it, in either column; from the keyboard the focused row, or else the
+   first selected one, below its name. Returns -1 when there is none. */
+int ContextMenuRow(HWND listView, LPARAM place, POINT *at)
+{
+    if (place != (LPARAM)-1) {
+        LVHITTESTINFO hit;
+        ZeroMemory(&hit, sizeof(hit));
+        hit.pt.x = at->x = (short)LOWORD(place);
+        hit.pt.y = at->y = (short)HIWORD(place);
+        ScreenToClient(listView, &hit.pt);
+        SendMessageA(listView, LVM_SUBITEMHITTEST, 0, (LPARAM)&hit);
+        return hit.iItem;
+    }
+    int row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_FOCUSED);
+    if (row < 0)
+        row = (int)SendMessageA(listView, LVM_GETNEXTITEM, (WPARAM)-1, LVNI_SELECTED);
+    if (row < 0)
+        return -1;
+    SendMessageA(listView, LVM_ENSUREVISIBLE, row, FALSE);
+    RECT rect;
+    rect.left = LVIR_LABEL;
+    if (!SendMessageA(listView, LVM_GETITEMRECT, row, (LPARAM)&rect))
+        return -1;
+    at->x = rect.left;
+    at->y = rect.bottom;
+    ClientToScreen(listView, at);
+    return row;
+}
+
+/* Shows a context menu of the count choices at at (screen coordinates),
+   owned by window, and waits for the user. Returns the command chosen, 0
+   when the menu was dismissed or cannot be made. */
+UINT ChooseFromMenu(HWND window, const MenuChoice *choices, int count, POINT at)
+{
+    HMENU menu = CreatePopupMenu();
+    if (menu == NULL)
+        return 0;
+    for (int i = 0; i < count; i++) {
+        char item[UI_TEXT_SIZE];
+        AppendMenuA(menu, MF_STRING, choices[i].command, LoadUiText(choices[i].text, item, sizeof(item)));
+    }
+    UINT command = (UINT)TrackPopupMenu(menu, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                        at.x, at.y, 0, window, NULL);
+    DestroyMenu(menu);
+    return command;
+}

@@ -1,5 +1,6 @@
 /* Report-style list views of the program's windows: columns that share out
-   the list's width, and the text of a row's cell. */
+   the list's width, the text of a row's cell, and the context menu of a
+   row. */
 #ifndef VELMORA_LIST_VIEW_H
 #define VELMORA_LIST_VIEW_H
 
@@ -12,7 +13,16 @@ struct ListColumn {
     int percent;
 };
 
+/* One item of a context menu: its command and its text (a text of the
+   string table). */
+struct MenuChoice {
+    UINT command;
+    UINT text;
+};
+
 void InsertSharedColumns(HWND listView, const ListColumn *columns, int count);
 void SetListCellText(HWND listView, int row, int column, const char *text);
+int ContextMenuRow(HWND listView, LPARAM place, POINT *at);
+UINT ChooseFromMenu(HWND window, const MenuChoice *choices, int count, POINT at);
 
 #endif

@@ -38,3 +38,26 @@ void BlockFree(void *address)
     GlobalUnlock(handle);
     GlobalFree(handle);
 }
+
+/* Makes a block (address, of *size bytes; null with a size of 0 for none
+   yet) hold at least needed bytes: first bytes for a new block (or needed,
+   when more), then twice its size as often as it takes. Returns the block's
+   address, which may have moved, with *size its new size; null when memory
+   is short, the block then staying as it was. */
+void *BlockGrow(void *address, DWORD *size, DWORD needed, DWORD first)
+{
+    if (address != NULL && needed <= *size)
+        return address;
+    DWORD grown = address == NULL || *size == 0 ? first : *size;
+    if (grown == 0)
+        grown = 1;
+    while (grown < needed) {
+        if (grown > 0x40000000u)
+            return NULL;
+        grown *= 2;
+    }
+    void *block = address == NULL ? BlockAlloc(grown) : BlockResize(address, grown);
+    if (block != NULL)
+        *size = grown;
+    return block;
+}

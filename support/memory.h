@@ -7,5 +7,6 @@
 void *BlockAlloc(DWORD size);
 void *BlockResize(void *address, DWORD size);
 void BlockFree(void *address);
+void *BlockGrow(void *address, DWORD *size, DWORD needed, DWORD first);
 
 #endif

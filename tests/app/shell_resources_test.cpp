@@ -66,6 +66,8 @@ TEST(ShellTemplates, MainWindow)
         { "status line", "Static", IDC_STATUS, "", 7, 144, 298, 8, SS_TYPEMASK, SS_LEFT, 0, 0, ANY, ANY, ANY },
         { "progress bar", PROGRESS_CLASSA, IDC_PROGRESS, "", 7, 153, 298, 5, 0, 0, PBS_SMOOTH, 0, 0, ANY, ANY, 1 },
         { "icon", "Static", IDC_STATIC, NULL, 284, 182, 20, 20, SS_TYPEMASK, SS_ICON, 0, 0, ANY, ANY, ANY },
+        { "Missing", "Button", IDC_MISSING, "M&issing...", 255, 161, 50, 14, BS_TYPEMASK, BS_PUSHBUTTON, 0, 0, 1, 0,
+          ANY },
     };
     CheckDialog(dialog, controls, sizeof(controls) / sizeof(controls[0]));
 

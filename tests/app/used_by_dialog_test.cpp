@@ -342,13 +342,13 @@ void PressShiftF10(HWND list)
     SetKeyboardState(keys);
 }
 
-/* The list's context menu holds one item, "&Used by...", for the focused row
+/* The list's context menu holds "&Used by..." and "&Save list as...", for the focused row
    from the keyboard and for the row under the mouse; choosing it opens that
    row's window, dismissing it opens nothing, and without a row there is no
    menu. */
 TEST_F(MainWindowUsedBy, ContextMenuOpensItForItsRow)
 {
-    const MenuItems menu = { { IDM_USED_BY, "&Used by..." } };
+    const MenuItems menu = { { IDM_USED_BY, "&Used by..." }, { IDM_SAVE_LIST, "&Save list as..." } };
     struct Case {
         const char *name;
         const char *gauge;      /* the row focused, or under the mouse; null: none */

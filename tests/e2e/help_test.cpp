@@ -11,7 +11,9 @@
 #include <set>
 #include <sstream>
 
+#include "common/e2e_menu.h"
 #include "common/test_util.h"
+#include "report/only_aircraft_fixture.h"
 #include "res/resource.h"
 
 namespace {
@@ -252,6 +254,44 @@ TEST_F(HelpTest, EveryControlOfTheRestoreWindow)
 {
     CheckWindowOverMain("restore", "helprestore", "Restore moved gauges",
                         [](HWND main) { return PostClick(main, IDC_RESTORE); });
+}
+
+// The Missing gauges window, opened by the main window's "Missing..." button.
+TEST_F(HelpTest, EveryControlOfTheMissingWindow)
+{
+    CheckWindowOverMain("missing", "helpmissing", "Missing gauges",
+                        [](HWND main) { return PostClick(main, IDC_MISSING); });
+}
+
+// The window of the gauges that only one aircraft uses, opened from the
+// context menu of an aircraft of the Report's tree.
+TEST_F(HelpTest, EveryControlOfTheOnlyAircraftWindow)
+{
+    std::string root = MakeFixtureSimulator("helponly", OnlyAircraftFiles());
+    ASSERT_FALSE(root.empty());
+    ASSERT_TRUE(RegisterSimulator(SIM_FS2004, root));
+    std::string folder = InstallProgram("helponly");
+    RunningProgram program;
+    ASSERT_TRUE(StartProgram(folder, &program, log_));
+    HWND mainWindow = WaitForMainWindow(program);
+    ASSERT_NE(mainWindow, (HWND)NULL);
+    ASSERT_TRUE(PostClick(mainWindow, IDC_REPORT));
+    HWND report = WaitForProcessWindow(program.processId, "Report");
+    ASSERT_NE(report, (HWND)NULL);
+    ASSERT_TRUE(WaitUntilFilled(report, IDC_REPORT_TREE)) << "the tree was not filled";
+    HWND tree = GetDlgItem(report, IDC_REPORT_TREE);
+    ASSERT_TRUE(SelectTreeAircraft(tree, "Jet"));
+    ASSERT_TRUE(ChooseContextMenuItem(report, tree, 0));
+    HWND window = WaitForProcessWindow(program.processId, "Gauges only aircraft\\jet uses");
+    CheckWindow("only", window, false, folder);
+    EXPECT_TRUE(IsWindowVisible(window)) << "help ended the window";
+    CloseByEscape(window);
+    EXPECT_TRUE(WaitForWindowGone(window));
+    PostClick(report, IDOK);
+    EXPECT_TRUE(WaitForWindowGone(report));
+    DWORD exitCode = 0;
+    ASSERT_TRUE(CloseAndWait(mainWindow, program, &exitCode));
+    EXPECT_EQ(exitCode, 2u);
 }
 
 TEST_F(HelpTest, EveryControlOfTheChooser)

@@ -107,7 +107,8 @@ TEST_F(MainWindowInProcessTest, WorkHoldsTheControlsThatStartWorkAndGivesThemBac
     };
     const Control controls[] = {
         { "Scan", IDC_SCAN, false }, { "Kill", IDC_KILL, false }, { "Report", IDC_REPORT, false },
-        { "Restore", IDC_RESTORE, false }, { "Erase files", IDC_ERASE, false }, { "Move", IDC_MOVE, false },
+        { "Restore", IDC_RESTORE, false }, { "Missing", IDC_MISSING, false }, { "Erase files", IDC_ERASE, false },
+        { "Move", IDC_MOVE, false },
         { "the list", IDC_GAUGE_LIST, false }, { "About", IDC_ABOUT, true }, { "Help", IDHELP, true },
         { "Cancel", IDCANCEL, true },
     };
@@ -121,7 +122,7 @@ TEST_F(MainWindowInProcessTest, WorkHoldsTheControlsThatStartWorkAndGivesThemBac
         EXPECT_EQ(GetDlgItem(window, IDCANCEL), GetFocus()) << "the focus while the scan runs";
         EXPECT_EQ(LoadCursorA(NULL, IDC_APPSTARTING), CursorOver(window));
 
-        const int commands[] = { IDC_SCAN, IDC_REPORT, IDC_RESTORE };
+        const int commands[] = { IDC_SCAN, IDC_REPORT, IDC_RESTORE, IDC_MISSING };
         for (int command : commands)
             SendMessageA(window, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
         RECT rect;

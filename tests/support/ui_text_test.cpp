@@ -126,6 +126,20 @@ const TextCase kTexts[] = {
               "An aircraft container that the simulator lists is a link whose target cannot be reached"),
     TEXT_CASE(IDS_GAP_NO_CONTAINER_PANELS,
               "No panel file was found in any of the simulator's aircraft containers"),
+    TEXT_CASE(IDS_SAVE_LIST_FILTER, "CSV files (*.csv)|*.csv|Text files (*.txt)|*.txt|"),
+    TEXT_CASE(IDS_SAVE_TREE_FILTER, "Text files (*.txt)|*.txt|CSV files (*.csv)|*.csv|"),
+    TEXT_CASE(IDS_SAVE_FAILED, "The list could not be saved as"),
+    TEXT_CASE(IDS_OUTLINE_MISSING, " (missing)"),
+    TEXT_CASE(IDS_COLUMN_MISSING, "Missing"),
+    TEXT_CASE(IDS_MARK_YES, "yes"),
+    TEXT_CASE(IDS_MENU_SAVE_LIST, "&Save list as..."),
+    TEXT_CASE(IDS_COLUMN_ENTRIES, "Entries"),
+    TEXT_CASE(IDS_MISSING_NONE, "No gauge is missing: the simulator finds every gauge that a panel names."),
+    TEXT_CASE(IDS_MENU_ONLY_AIRCRAFT, "&Gauges only this aircraft uses..."),
+    TEXT_CASE(IDS_ONLY_CAPTION, "Gauges only %.200s uses"),
+    TEXT_CASE(IDS_COLUMN_EXCLUDED, "Excluded"),
+    TEXT_CASE(IDS_ONLY_NONE, "Every gauge that the panels of this folder use is used outside it too."),
+    TEXT_CASE(IDS_ONLY_INCOMPLETE, "Not everything could be read: a gauge listed here may be used elsewhere too."),
 };
 
 /* The IDS_ names that the resource header defines. */

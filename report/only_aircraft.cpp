@@ -1,0 +1,137 @@
+#include "report/only_aircraft.h"
+
+#include "audit/catalogue.h"
+#include "audit/panel_count.h"
+#include "sim/containers.h"
+#include "sim/simulator.h"
+#include "support/memory.h"
+#include "support/paths.h"
+#include "support/scan_gap.h"
+#include "support/string_set.h"
+
+/* Gauges the list first has room for; they double from there. */
+#define FIRST_GAUGES 64
+
+/* Walk callback: adds to the set given as context a copy of a catalogue
+   record with no uses; one that finds no room is left out, and so is never
+   listed. */
+static void CopyRecord(void *context, void *item)
+{
+    GaugeRecord *copy = (GaugeRecord *)SetNewItem(sizeof(GaugeRecord));
+    if (copy == NULL)
+        return;
+    lstrcpynA(copy->name, ((const GaugeRecord *)item)->name, sizeof(copy->name));
+    copy->useCount = 0;
+    if (SetInsert((StringSet *)context, copy) != NULL)
+        SetFreeItem(copy);
+}
+
+/* A new catalogue with a record of no uses for each record of catalogue;
+   null when memory is short. */
+static StringSet *UncountedCopy(StringSet *catalogue)
+{
+    StringSet *copy = SetCreate(CompareNames);
+    if (copy != NULL)
+        SetWalk(catalogue, SET_INORDER, CopyRecord, copy);
+    return copy;
+}
+
+/* Releases a copy made by UncountedCopy; null is passed over. */
+static void FreeCopy(StringSet *copy)
+{
+    if (copy == NULL)
+        return;
+    SetClear(copy, SetFreeItem);
+    BlockFree(copy);
+}
+
+/* What the comparison of the two counts works with. */
+struct OnlyAircraftMatch {
+    OnlyAircraftList *list;
+    StringSet *inside;              /* the count of the folder's panels alone */
+};
+
+/* Walk callback over the count of every panel: lists a record that some
+   entry uses and whose every entry the count of the folder found. */
+static void ListIfOnlyInside(void *context, void *item)
+{
+    OnlyAircraftMatch *match = (OnlyAircraftMatch *)context;
+    const GaugeRecord *whole = (const GaugeRecord *)item;
+    if (whole->useCount == 0)
+        return;
+    const GaugeRecord *inside = (const GaugeRecord *)SetFind(match->inside, whole->name);
+    if (inside == NULL || inside->useCount != whole->useCount)
+        return;
+    OnlyAircraftList *list = match->list;
+    DWORD needed = (DWORD)(list->count + 1) * sizeof(OnlyAircraftGauge);
+    OnlyAircraftGauge *gauges = (OnlyAircraftGauge *)BlockGrow(list->gauges, &list->gaugesSize, needed,
+                                                               FIRST_GAUGES * sizeof(OnlyAircraftGauge));
+    if (gauges == NULL) {
+        list->incomplete = TRUE;
+        return;
+    }
+    list->gauges = gauges;
+    OnlyAircraftGauge *gauge = &gauges[list->count++];
+    lstrcpynA(gauge->name, whole->name, sizeof(gauge->name));
+    gauge->useCount = whole->useCount;
+    gauge->excluded = g_exclusionSet != NULL && SetFind(g_exclusionSet, whole->name) != NULL;
+}
+
+/* Fills list (its old content is not looked at) with the gauge files of the
+   main window's catalogue whose every entry lies in a panel file inside
+   the folder of the aircraft.cfg at configPath; see
+   GatherOnlyAircraftWith. */
+int GatherOnlyAircraft(OnlyAircraftList *list, const char *configPath)
+{
+    return GatherOnlyAircraftWith(list, configPath, NULL);
+}
+
+/* The gauges of GatherOnlyAircraft: every panel of the simulator's aircraft
+   containers is counted afresh into a copy of the
+   catalogue, those below that folder into another, and a gauge is listed
+   when some entry uses it and both counts agree. The exclusion list marks
+   the excluded ones. Neither the catalogue's counts nor the last scan's
+   record of what it could not read change; what this reading could not
+   read makes the list incomplete. progress (null: nobody) is told of the
+   walks' folders; a stop that it asks for ends the reading early, with
+   nothing listed and the list incomplete. Touches no window. Returns the
+   number of gauges listed. */
+int GatherOnlyAircraftWith(OnlyAircraftList *list, const char *configPath, WorkProgress *progress)
+{
+    ZeroMemory(list, sizeof(*list));
+    lstrcpynA(list->folder, configPath, sizeof(list->folder));
+    ParentDirectory(list->folder);
+    StripBackslash(list->folder);
+    if (g_gaugeSet == NULL || list->folder[0] == '\0' || g_simulatorRoot[0] == '\0')
+        return 0;
+    StringSet *whole = UncountedCopy(g_gaugeSet);
+    StringSet *inside = UncountedCopy(g_gaugeSet);
+    if (whole != NULL && inside != NULL && whole->count == g_gaugeSet->count && inside->count == whole->count) {
+        ScanGap gap;
+        ScanGap folderGap;
+        ResetGap(&gap);
+        ResetGap(&folderGap);
+        SimulatorContainers containers;
+        ReadSimulatorContainers(&containers, &gap);
+        CountContainers(progress, &containers, whole, &gap);
+        FreeContainers(&containers);
+        if (!ProgressStopAsked(progress))
+            CountAircraftFolder(progress, list->folder, inside, &folderGap);
+        list->incomplete = gap.kind != SCAN_COMPLETE || ProgressStopAsked(progress);
+        OnlyAircraftMatch match = { list, inside };
+        if (!ProgressStopAsked(progress))
+            SetWalk(whole, SET_INORDER, ListIfOnlyInside, &match);
+    } else {
+        list->incomplete = TRUE;
+    }
+    FreeCopy(whole);
+    FreeCopy(inside);
+    return list->count;
+}
+
+/* Releases what GatherOnlyAircraft gave list; the list is empty after. */
+void FreeOnlyAircraft(OnlyAircraftList *list)
+{
+    BlockFree(list->gauges);
+    ZeroMemory(list, sizeof(*list));
+}

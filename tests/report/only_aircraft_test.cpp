@@ -1,0 +1,118 @@
+/* The gauges that only one aircraft uses, as their reading gathers them
+   after a real scan of a fixture simulator: for each aircraft folder, the
+   gauges whose every counted entry lies in its panel files, with the
+   counting's use count and the exclusion list's mark; and a reading that
+   could not read a panel file says so. */
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "audit/audit_scan.h"
+#include "audit/audit_test_window.h"
+#include "audit/catalogue.h"
+#include "report/only_aircraft.h"
+#include "report/only_aircraft_fixture.h"
+#include "sim/simulator.h"
+#include "support/paths.h"
+
+namespace {
+
+std::vector<OnlyGaugeRow> RowsOf(const OnlyAircraftList &list)
+{
+    std::vector<OnlyGaugeRow> rows;
+    for (int i = 0; i < list.count; i++)
+        rows.push_back({ list.gauges[i].name, list.gauges[i].useCount, list.gauges[i].excluded != 0 });
+    return rows;
+}
+
+class OnlyAircraft : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = MakeTempFolder("only");
+        ASSERT_TRUE(LayOutOnlyAircraftFixture(root));
+        char path[MAX_PATH];
+        ASSERT_NE(nullptr, PathBesideProgram(path, ".exe"));
+        exclusions = std::string(path).substr(0, std::string(path).find_last_of('\\') + 1) + "exclude.lst";
+        ASSERT_TRUE(WriteFileBytes(exclusions, OnlyAircraftExclusions()));
+        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
+        window = CreateScanWindow();
+        CreateAuditSets();
+        RunAuditScan(window.list, window.status);
+        ASSERT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+    }
+    void TearDown() override
+    {
+        DestroyAuditSets();
+        DestroyScanWindow(window);
+        DeleteFileA(exclusions.c_str());
+        RemoveTree(root);
+        g_simulatorRoot[0] = '\0';
+    }
+    std::string Config(const char *folder) const { return root + "\\aircraft\\" + folder + "\\aircraft.cfg"; }
+    std::string root;
+    std::string exclusions;
+    ScanWindow window;
+};
+
+/* Each aircraft folder lists the gauges of the table, each with the use
+   count that the scan counted; the catalogue's counts stay as they were. */
+TEST_F(OnlyAircraft, EachFolderListsTheGaugesOnlyItsPanelsUse)
+{
+    for (const OnlyAircraftCase &c : OnlyAircraftCases()) {
+        OnlyAircraftList list;
+        int count = GatherOnlyAircraft(&list, Config(c.folder).c_str());
+        std::vector<OnlyGaugeRow> got = RowsOf(list);
+        EXPECT_TRUE(c.gauges == got) << "folder " << c.folder << ": expected " << OnlyRowsText(c.gauges) << ", got "
+                                     << OnlyRowsText(got);
+        EXPECT_EQ(count, list.count) << "folder " << c.folder;
+        EXPECT_FALSE(list.incomplete) << "folder " << c.folder;
+        EXPECT_EQ(root + "\\aircraft\\" + c.folder, std::string(list.folder)) << "folder " << c.folder;
+        for (const OnlyGaugeRow &row : got) {
+            const GaugeRecord *record = (const GaugeRecord *)SetFind(g_gaugeSet, row.name.c_str());
+            ASSERT_NE(nullptr, record) << row.name;
+            EXPECT_EQ(record->useCount, row.use) << "folder " << c.folder << ", gauge " << row.name
+                                                 << ": the list and the scan";
+        }
+        FreeOnlyAircraft(&list);
+        EXPECT_EQ(nullptr, list.gauges);
+    }
+    const GaugeRecord *own = (const GaugeRecord *)SetFind(g_gaugeSet, "g_own");
+    ASSERT_NE(nullptr, own);
+    EXPECT_EQ(3, own->useCount) << "the reading changed the catalogue's count";
+}
+
+/* A panel file outside the folder that cannot be read may use any gauge:
+   a gauge that it would keep in use shows, and the list says that it is
+   incomplete; the last scan's record of gaps stays as it was. */
+TEST_F(OnlyAircraft, APanelThatCannotBeReadMakesTheListIncomplete)
+{
+    std::string held = root + "\\aircraft\\prop\\panel\\panel.cfg";
+    HANDLE lock = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, lock);
+    OnlyAircraftList list;
+    GatherOnlyAircraft(&list, Config("jet").c_str());
+    CloseHandle(lock);
+    std::vector<OnlyGaugeRow> expected = {
+        { "g_both", 1, false }, { "g_excluded", 1, true }, { "g_ifr", 1, false }, { "g_own", 3, false }
+    };
+    EXPECT_TRUE(expected == RowsOf(list)) << OnlyRowsText(RowsOf(list));
+    EXPECT_TRUE(list.incomplete);
+    EXPECT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
+    FreeOnlyAircraft(&list);
+}
+
+/* No catalogue, or an aircraft.cfg of no folder, lists nothing. */
+TEST_F(OnlyAircraft, NothingWithoutACatalogueOrAFolder)
+{
+    OnlyAircraftList list;
+    EXPECT_EQ(0, GatherOnlyAircraft(&list, "aircraft.cfg"));
+    FreeOnlyAircraft(&list);
+    DestroyAuditSets();
+    EXPECT_EQ(0, GatherOnlyAircraft(&list, Config("jet").c_str()));
+    FreeOnlyAircraft(&list);
+    CreateAuditSets();
+}
+
+}  // namespace
