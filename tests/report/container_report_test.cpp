@@ -17,6 +17,7 @@
 
 #include "audit/audit_scan.h"
 #include "audit/catalogue.h"
+#include "report/only_aircraft.h"
 #include "report/report_harness.h"
 #include "report/used_by.h"
 #include "report/used_by_fixture.h"
@@ -162,6 +163,66 @@ TEST_F(ContainerReport, TheScanAndTheUsedByRowsReadTheSameContainers)
                              UsedByAircraft(&list.rows[i]) });
         FreeUsedBy(&list);
         EXPECT_EQ(c.rows, rows) << c.gauge << ": expected\n" << RowsText(c.rows) << "got\n" << RowsText(rows);
+    }
+}
+
+/* The missing gauges are read over every container: a gauge that only the
+   package's gauges folder holds is found, as the Report finds it; the
+   outside container's gauge is found in the install folder's gauges; the
+   panel paths are shown as the Used-by rows show them. */
+TEST_F(ContainerReport, TheMissingGaugesReadEveryContainerAndThePackagesGauges)
+{
+    std::string status;
+    Scan(&status);
+    UsedByList list;
+    GatherUsedByRule(&list, "", USED_BY_EVERY_MISSING);
+    std::vector<ExpectedRow> rows;
+    for (int i = 0; i < list.rowCount; i++)
+        rows.push_back({ UsedByPanelFile(&list.rows[i]), list.rows[i].window, list.rows[i].entry,
+                         UsedByAircraft(&list.rows[i]) });
+    std::vector<ExpectedRow> expected = {
+        { "SimObjects\\Airplanes\\c172\\panel\\panel.cfg", "Main", "nowhere!c,0,0,1,1", "Cessna" },
+        /* a panel file of no aircraft is counted, and its gauge missing */
+        { "SimObjects\\Airplanes\\twin\\panel\\panel.cfg", "Wrong twin", "wrong!w,0,0,1,1", "" },
+    };
+    EXPECT_EQ(expected, rows) << "expected\n" << RowsText(expected) << "got\n" << RowsText(rows);
+    ASSERT_NE(nullptr, list.names);
+    EXPECT_EQ(2, list.names->count);
+    const UsedByName *name = (const UsedByName *)SetFind(list.names, "nowhere");
+    ASSERT_NE(nullptr, name);
+    EXPECT_EQ(1, name->entries);
+    EXPECT_STREQ("Cessna", JoinedText(&name->aircraft));
+    FreeUsedBy(&list);
+
+    GatherUsedByRule(&list, "pkgonly", USED_BY_MISSING);
+    EXPECT_EQ(0, list.rowCount) << "the package's gauge is found";
+    FreeUsedBy(&list);
+}
+
+/* The gauges only one aircraft uses are counted over every container: a
+   gauge of the install folder's gauges that only a panel of the outside
+   container uses is that folder's own. */
+TEST_F(ContainerReport, TheGaugesOnlyOneAircraftUsesCountEveryContainer)
+{
+    std::string status;
+    Scan(&status);
+    struct {
+        std::string config;
+        std::vector<std::string> gauges;
+    } cases[] = {
+        { outside + "\\twin\\aircraft.cfg", { "twin" } },
+        { root + "\\SimObjects\\Airplanes\\c172\\aircraft.cfg", { "stock" } },
+        { outside + "\\jet\\aircraft.cfg", {} },
+    };
+    for (const auto &c : cases) {
+        OnlyAircraftList list;
+        GatherOnlyAircraft(&list, c.config.c_str());
+        std::vector<std::string> gauges;
+        for (int i = 0; i < list.count; i++)
+            gauges.push_back(list.gauges[i].name);
+        EXPECT_EQ(c.gauges, gauges) << c.config;
+        EXPECT_FALSE(list.incomplete) << c.config;
+        FreeOnlyAircraft(&list);
     }
 }
 
