@@ -13,6 +13,12 @@
                    both labels filled
      report_close  OK in the Report until it has gone and the main window is
                    back
+     missing       one press of Missing... until the Missing gauges window
+                   shows
+     missing_close OK in it until it has gone and the main window is back
+     only_aircraft in a Report opened for it (not timed), the choice of
+                   "Gauges only this aircraft uses..." in the context menu of
+                   its first aircraft until that window shows
    A step ends at the first moment at which its condition holds, the window's
    thread answers a message (it takes input again) and neither the window nor
    any of its controls has anything left to paint: then the user sees it.
@@ -43,6 +49,8 @@
 /* The main window's caption begins with the product name and this. */
 #define MAIN_CAPTION_START "Velmora - "
 #define REPORT_CAPTION "Report"
+#define MISSING_CAPTION "Missing gauges"
+#define ONLY_CAPTION_START "Gauges only "
 #define ERROR_CAPTION "Error"
 #define READY_TEXT "Ready"
 
@@ -504,6 +512,124 @@ static BOOL MeasureReport(Program *program)
     return TRUE;
 }
 
+/* Waits until window (of step) has gone and the main window takes input
+   again. Returns TRUE when it did. */
+static BOOL WaitUntilGone(Program *program, const Step *step, HWND window, const char *ended)
+{
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return FALSE;
+        if (!IsWindow(window) && ShownAndAnswering(program->main, step))
+            return TRUE;
+        Sleep(POLL_MS);
+    }
+}
+
+/* Waits until the program shows a window captioned caption (or, with start
+   TRUE, beginning with it) that takes input and has painted. Returns it,
+   or null (the reason printed) when the step ends first. */
+static HWND WaitUntilShown(Program *program, const Step *step, const char *caption, BOOL start,
+                           const char *ended)
+{
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return NULL;
+        HWND window = FindWindowOf(program->info.dwProcessId, start ? NULL : caption, start ? caption : NULL);
+        if (window != NULL && ShownAndAnswering(window, step))
+            return window;
+        Sleep(POLL_MS);
+    }
+}
+
+/* One press of Missing... until its window shows, then OK until it has
+   gone. Returns TRUE when both finished. */
+static BOOL MeasureMissing(Program *program)
+{
+    Step step;
+    BeginStep(&step, "missing", program, NULL);
+    PostMessageA(GetDlgItem(program->main, IDC_MISSING), BM_CLICK, 0, 0);
+    HWND window = WaitUntilShown(program, &step, MISSING_CAPTION, FALSE,
+                                 "velmora.exe ended while the Missing gauges window opened");
+    if (window == NULL) {
+        PrintStepText("missing_close", "result", "not run: the window did not open");
+        return FALSE;
+    }
+    EndStep(&step, program);
+    PrintStepFigure("missing", "rows",
+                    (double)SendMessageA(GetDlgItem(window, IDC_MISSING_LIST), LVM_GETITEMCOUNT, 0, 0));
+    BeginStep(&step, "missing_close", program, NULL);
+    PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntilGone(program, &step, window, "velmora.exe ended while the Missing gauges window closed"))
+        return FALSE;
+    EndStep(&step, program);
+    return TRUE;
+}
+
+/* TRUE when a popup menu of processId shows. */
+static BOOL MenuShows(DWORD processId)
+{
+    for (HWND menu = FindWindowA("#32768", NULL); menu != NULL; menu = FindWindowExA(NULL, menu, "#32768", NULL)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(menu, &owner);
+        if (owner == processId && IsWindowVisible(menu))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* Opens the Report (not timed), selects its first aircraft, asks for its
+   context menu as Shift+F10 does and, once it shows, chooses "Gauges only
+   this aircraft uses..." with the keys: from there until that window shows
+   is the step. Both windows are closed after. Returns TRUE when it
+   finished. */
+static BOOL MeasureOnlyAircraft(Program *program)
+{
+    Step step;
+    BeginStep(&step, "only_aircraft", program, NULL);
+    PostMessageA(GetDlgItem(program->main, IDC_REPORT), BM_CLICK, 0, 0);
+    char panels[TEXT_SIZE] = "", gauges[TEXT_SIZE] = "";
+    HWND report = NULL;
+    while (report == NULL || !LabelsFilled(report, panels, gauges, sizeof(panels))) {
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the Report opened"))
+            return FALSE;
+        report = FindWindowOf(program->info.dwProcessId, REPORT_CAPTION, NULL);
+        Sleep(POLL_MS);
+    }
+    HWND tree = GetDlgItem(report, IDC_REPORT_TREE);
+    HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM aircraft = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)root);
+    if (aircraft == NULL) {
+        PrintStepText("only_aircraft", "result", "not run: the Report shows no aircraft");
+        PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+        return WaitUntilGone(program, &step, report, "velmora.exe ended while the Report closed");
+    }
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)aircraft);
+    PostMessageA(report, WM_CONTEXTMENU, (WPARAM)tree, (LPARAM)-1);
+    while (!MenuShows(program->info.dwProcessId)) {
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the tree's menu opened"))
+            return FALSE;
+        Sleep(POLL_MS);
+    }
+    BeginStep(&step, "only_aircraft", program, NULL);
+    PostMessageA(report, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(report, WM_KEYDOWN, VK_RETURN, 0);
+    HWND window = WaitUntilShown(program, &step, ONLY_CAPTION_START, TRUE,
+                                 "velmora.exe ended while the window opened");
+    if (window == NULL)
+        return FALSE;
+    EndStep(&step, program);
+    char caption[TEXT_SIZE];
+    KeptText(window, caption, sizeof(caption));
+    PrintStepText("only_aircraft", "caption", caption);
+    PrintStepFigure("only_aircraft", "rows",
+                    (double)SendMessageA(GetDlgItem(window, IDC_ONLY_LIST), LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+    /* a deadline for the closing, which is not timed */
+    BeginStep(&step, "only_aircraft_close", program, NULL);
+    return WaitUntilGone(program, &step, report, "velmora.exe ended while the windows closed");
+}
+
 /* Closes the main window as Cancel does and waits for the program to end;
    ends it when it does not. */
 static void CloseProgram(Program *program)
@@ -562,6 +688,14 @@ int main(int argc, char **argv)
         all = FALSE;
     if (ReadyProgram(exe, &program, "report"))
         all = MeasureReport(&program) && all;
+    else
+        all = FALSE;
+    if (ReadyProgram(exe, &program, "missing"))
+        all = MeasureMissing(&program) && all;
+    else
+        all = FALSE;
+    if (ReadyProgram(exe, &program, "only_aircraft"))
+        all = MeasureOnlyAircraft(&program) && all;
     else
         all = FALSE;
     CloseProgram(&program);
