@@ -278,23 +278,16 @@ static INT_PTR OnMainContextMenu(HWND window, HWND target, LPARAM place)
 {
     static const MenuChoice choices[] = { { IDM_USED_BY, IDS_MENU_USED_BY }, { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
     HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
-    if (target != listView)
-        return FALSE;
-    if (MainWorkBusy())
+    if (target == listView && MainWorkBusy())
         return TRUE;
-    POINT at;
-    int row = ContextMenuRow(listView, place, &at);
-    if (row < 0)
-        return TRUE;
-    switch (ChooseFromMenu(window, choices, (int)(sizeof(choices) / sizeof(choices[0])), at)) {
-    case IDM_USED_BY:
+    int row;
+    int command = ChooseRowCommand(window, target, IDC_GAUGE_LIST, place, choices,
+                                   (int)(sizeof(choices) / sizeof(choices[0])), &row);
+    if (command == IDM_USED_BY)
         ShowUsedByOfRow(window, listView, row);
-        break;
-    case IDM_SAVE_LIST:
+    else if (command == IDM_SAVE_LIST)
         SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
-        break;
-    }
-    return TRUE;
+    return command >= 0;
 }
 
 /* The main window's dialog procedure: initialisation, commands, the About

@@ -162,42 +162,26 @@ static INT_PTR OnMissingContextMenu(HWND window, HWND target, LPARAM place)
 {
     static const MenuChoice choices[] = { { IDM_USED_BY, IDS_MENU_USED_BY }, { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
     HWND listView = GetDlgItem(window, IDC_MISSING_LIST);
-    if (target != listView)
-        return FALSE;
-    POINT at;
-    int row = ContextMenuRow(listView, place, &at);
-    if (row < 0)
-        return TRUE;
-    switch (ChooseFromMenu(window, choices, (int)(sizeof(choices) / sizeof(choices[0])), at)) {
-    case IDM_USED_BY:
+    int row;
+    int command = ChooseRowCommand(window, target, IDC_MISSING_LIST, place, choices,
+                                   (int)(sizeof(choices) / sizeof(choices[0])), &row);
+    if (command == IDM_USED_BY)
         ShowUsedByOfMissingRow(window, listView, row);
-        break;
-    case IDM_SAVE_LIST:
+    else if (command == IDM_SAVE_LIST)
         SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
-        break;
-    }
-    return TRUE;
+    return command >= 0;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2 (once a reading
-   still running has stopped); Help opens its topic. Other commands are not
-   handled. */
+/* OK ends the window with 1, Esc and the close box with 2, once a reading
+   still running has stopped; the other commands are those of every list
+   window (see OnListWindowCommand). */
 static INT_PTR OnMissingCommand(HWND window, WPARAM wParam)
 {
-    switch (LOWORD(wParam)) {
-    case IDOK:
-    case IDCANCEL: {
-        MissingView *view = MissingViewOf(window);
-        if (view != NULL && EndReadingWindow(&view->reading, LOWORD(wParam) == IDOK ? 1 : 2))
-            return TRUE;
-        EndDialog(window, LOWORD(wParam) == IDOK ? 1 : 2);
+    int id = LOWORD(wParam);
+    MissingView *view = MissingViewOf(window);
+    if ((id == IDOK || id == IDCANCEL) && view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
         return TRUE;
-    }
-    case IDHELP:
-        ShowHelpContext(window, HELP_MISSING);
-        return TRUE;
-    }
-    return FALSE;
+    return OnListWindowCommand(window, wParam, HELP_MISSING);
 }
 
 /* The Missing gauges window's dialog procedure: initialisation, its

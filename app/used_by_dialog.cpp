@@ -157,13 +157,11 @@ static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
 static INT_PTR OnUsedByContextMenu(HWND window, HWND target, LPARAM place)
 {
     static const MenuChoice choices[] = { { IDM_SAVE_LIST, IDS_MENU_SAVE_LIST } };
-    HWND listView = GetDlgItem(window, IDC_USED_BY_LIST);
-    if (target != listView)
-        return FALSE;
-    POINT at;
-    if (ContextMenuRow(listView, place, &at) >= 0 && ChooseFromMenu(window, choices, 1, at) == IDM_SAVE_LIST)
-        SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, listView);
-    return TRUE;
+    int row;
+    int command = ChooseRowCommand(window, target, IDC_USED_BY_LIST, place, choices, 1, &row);
+    if (command == IDM_SAVE_LIST)
+        SaveListAs(window, IDS_SAVE_LIST_FILTER, WriteListViewRows, GetDlgItem(window, IDC_USED_BY_LIST));
+    return command >= 0;
 }
 
 /* The Used-by window's dialog procedure: initialisation, its two commands,

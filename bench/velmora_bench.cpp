@@ -14,7 +14,15 @@
      report-read-platform  the same through the platform's profile functions
      report-tree  the Report's reading through the reader, filling a tree
      used-by      the Used-by window's reading for the most used gauge and for
-                  an unused one, after the program's own scan */
+                  an unused one, after the program's own scan
+     missing      the Missing gauges window's reading (every entry whose
+                  gauge is missing), then the Used-by reading of the name
+                  missed most, after the program's own scan
+     only-aircraft  the reading of the gauges that only one aircraft uses,
+                  for the first aircraft that the Report lists, after the
+                  program's own scan
+     report-save  the Report's tree (FillReportTree) saved as an outline and
+                  as comma-separated rows into files beside the simulator */
 #include <windows.h>
 #include <commctrl.h>
 #include <stdio.h>
@@ -24,10 +32,14 @@
 #include "audit/catalogue.h"
 #include "audit/panel_count.h"
 #include "bench/bench_common.h"
+#include "panel/aircraft_walk.h"
+#include "report/only_aircraft.h"
 #include "report/report.h"
+#include "report/report_outline.h"
 #include "report/used_by.h"
 #include "sim/containers.h"
 #include "sim/simulator.h"
+#include "support/list_file.h"
 #include "support/memory.h"
 
 struct ReadTotals {
@@ -246,6 +258,134 @@ static void UsedBy(void)
     DestroyWindow(parent);
 }
 
+/* The program's scan, timed as scan_ms under the figure name's prefix. */
+static void TimedScan(HWND list, HWND status, const char *prefix)
+{
+    double start = NowMs();
+    RunAuditScan(list, status);
+    char figure[64];
+    wsprintfA(figure, "%.20s_scan_ms", prefix);
+    PrintFigure(figure, NowMs() - start);
+}
+
+/* Walk callback over the names of a missing reading: keeps the one with
+   the most entries. */
+static void FindMostMissed(void *context, void *item)
+{
+    const UsedByName **most = (const UsedByName **)context;
+    const UsedByName *name = (const UsedByName *)item;
+    if (*most == NULL || name->entries > (*most)->entries)
+        *most = name;
+}
+
+/* The program's scan, then the Missing gauges window's reading, then the
+   Used-by reading of the name missed most. */
+static void Missing(void)
+{
+    HWND parent = HiddenParent();
+    HWND status;
+    HWND list = ScanControls(parent, &status);
+    CreateAuditSets();
+    TimedScan(list, status, "missing_reading");
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    UsedByList missing;
+    int rows = GatherUsedByRule(&missing, "", USED_BY_EVERY_MISSING);
+    PrintFigure("missing_reading_ms", NowMs() - start);
+    PrintFigure("missing_reading_rows", rows);
+    PrintFigure("missing_reading_names", missing.names != NULL ? missing.names->count : 0);
+    PrintFigure("missing_reading_panels", missing.panels != NULL ? missing.panels->count : 0);
+    PrintFigure("missing_reading_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    const UsedByName *most = NULL;
+    if (missing.names != NULL)
+        SetWalk(missing.names, SET_INORDER, FindMostMissed, &most);
+    if (most != NULL) {
+        start = NowMs();
+        UsedByList entries;
+        int found = GatherUsedByRule(&entries, most->name, USED_BY_MISSING);
+        PrintFigure("missing_reading_used_by_ms", NowMs() - start);
+        PrintFigure("missing_reading_used_by_rows", found);
+        FreeUsedBy(&entries);
+    }
+    FreeUsedBy(&missing);
+    DestroyAuditSets();
+    DestroyWindow(parent);
+}
+
+/* Variation visitor: keeps the aircraft.cfg of the first variation. */
+static void KeepFirstConfig(void *context, const AircraftVariation *variation)
+{
+    char *config = (char *)context;
+    if (config[0] == '\0')
+        lstrcpynA(config, variation->configPath, MAX_PATH);
+}
+
+/* The program's scan, then the reading of the gauges that only the first
+   aircraft of the Report uses. */
+static void OnlyAircraft(const char *aircraft)
+{
+    HWND parent = HiddenParent();
+    HWND status;
+    HWND list = ScanControls(parent, &status);
+    CreateAuditSets();
+    TimedScan(list, status, "only_reading");
+    char config[MAX_PATH] = "";
+    WalkAircraftVariations(aircraft, NULL, KeepFirstConfig, config);
+    DWORD before = PeakWorkingSetKb();
+    double start = NowMs();
+    OnlyAircraftList only;
+    int gauges = GatherOnlyAircraft(&only, config);
+    PrintFigure("only_reading_ms", NowMs() - start);
+    PrintFigure("only_reading_gauges", gauges);
+    PrintFigure("only_reading_peak_growth_kb", (double)PeakWorkingSetKb() - before);
+    FreeOnlyAircraft(&only);
+    DestroyAuditSets();
+    DestroyWindow(parent);
+}
+
+static HWND NewTree(HWND parent, HTREEITEM *root);
+
+/* Saves the tree of report into path in format as "Save list as..." does,
+   timed as prefix_ms, with the file's size. */
+static void TimedSave(ReportTree *report, const char *path, int format, const char *prefix)
+{
+    double start = NowMs();
+    ListFile file;
+    if (OpenListFile(&file, path, format))
+        WriteReportOutline(report, &file);
+    BOOL saved = CloseListFile(&file);
+    char figure[64];
+    wsprintfA(figure, "%.20s_ms", prefix);
+    PrintFigure(figure, NowMs() - start);
+    wsprintfA(figure, "%.20s_mb", prefix);
+    double size = 0;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (saved && GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        size = data.nFileSizeLow / 1048576.0;
+    PrintFigure(figure, size);
+    DeleteFileA(path);
+}
+
+/* The program's Report tree on a hidden tree view, saved as an outline and
+   as comma-separated rows beside the simulator's folder. */
+static void ReportSave(void)
+{
+    HWND parent = HiddenParent();
+    HTREEITEM root = NULL;
+    HWND tree = NewTree(parent, &root);
+    ReportTree report;
+    ZeroMemory(&report, sizeof(report));
+    FillReportTree(&report, tree, root);
+    char path[MAX_PATH];
+    if (SimulatorPath(path, sizeof(path), "report-outline.txt") != NULL)
+        TimedSave(&report, path, LIST_FILE_TEXT, "report_save_text");
+    if (SimulatorPath(path, sizeof(path), "report-rows.csv") != NULL)
+        TimedSave(&report, path, LIST_FILE_CSV, "report_save_csv");
+    PrintFigure("report_save_aircraft", report.aircraftCount);
+    ForgetReportTree(&report);
+    DestroyWindow(parent);
+}
+
 static HWND NewTree(HWND parent, HTREEITEM *root)
 {
     HWND tree = CreateWindowExA(0, WC_TREEVIEWA, "", WS_CHILD | TVS_HASBUTTONS | TVS_HASLINES,
@@ -329,6 +469,12 @@ int main(int argc, char **argv)
         Scan();
     else if (lstrcmpA(mode, "used-by") == 0)
         UsedBy();
+    else if (lstrcmpA(mode, "missing") == 0)
+        Missing();
+    else if (lstrcmpA(mode, "only-aircraft") == 0)
+        OnlyAircraft(aircraft);
+    else if (lstrcmpA(mode, "report-save") == 0)
+        ReportSave();
     else
         Report(aircraft, mode);
     PrintFigure("peak_working_set_kb", PeakWorkingSetKb());

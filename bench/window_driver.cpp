@@ -17,6 +17,12 @@
                    back
      used_by_open  a double-click on the row of the most used gauge until its
                    Used-by window shows with its list filled (then OK)
+     missing       one press of Missing... until the Missing gauges window
+                   shows with its list filled
+     missing_close OK in it until it has gone and the main window is back
+     only_aircraft in a Report opened for it (not timed), the choice of
+                   "Gauges only this aircraft uses..." in the context menu of
+                   its first aircraft until that window shows
      kill          one press of Kill (the program's default, the move into
                    the moved folder) until its count, its moves and the scan
                    after it are over and the status line reads "Ready": it
@@ -56,6 +62,8 @@
 #define MAIN_CAPTION_START "Velmora - "
 #define REPORT_CAPTION "Report"
 #define USED_BY_CAPTION "Used by: "
+#define MISSING_CAPTION "Missing gauges"
+#define ONLY_CAPTION_START "Gauges only "
 #define ERROR_CAPTION "Error"
 #define BOX_CAPTION "Velmora"
 #define READY_TEXT "Ready"
@@ -663,6 +671,13 @@ static BOOL UsedByFilled(HWND window, void *unused)
     return IsWindowEnabled(GetDlgItem(window, IDC_USED_BY_LIST));
 }
 
+/* The Missing gauges window's list is filled once it is enabled. */
+static BOOL MissingFilled(HWND window, void *unused)
+{
+    (void)unused;
+    return IsWindowEnabled(GetDlgItem(window, IDC_MISSING_LIST));
+}
+
 /* A block of memory inside the program, for the list view's answers. */
 struct RemoteBlock {
     HANDLE process;
@@ -854,6 +869,126 @@ static BOOL MeasureReport(Program *program)
     return TRUE;
 }
 
+/* Waits until window (of step) has gone and the main window takes input
+   again. Returns TRUE when it did. */
+static BOOL WaitUntilGone(Program *program, const Step *step, HWND window, const char *ended)
+{
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return FALSE;
+        if (!IsWindow(window) && ShownAndAnswering(program->main, step))
+            return TRUE;
+        Sleep(POLL_MS);
+    }
+}
+
+/* Waits until the program shows a window captioned caption (or, with start
+   TRUE, beginning with it) that takes input and has painted. Returns it,
+   or null (the reason printed) when the step ends first. */
+static HWND WaitUntilShown(Program *program, const Step *step, const char *caption, BOOL start,
+                           const char *ended)
+{
+    for (;;) {
+        if (!StepGoesOn(step, program, ended))
+            return NULL;
+        HWND window = FindWindowOf(program->info.dwProcessId, start ? NULL : caption, start ? caption : NULL);
+        if (window != NULL && ShownAndAnswering(window, step))
+            return window;
+        Sleep(POLL_MS);
+    }
+}
+
+/* One press of Missing... until its window shows, then OK until it has
+   gone. Returns TRUE when both finished. */
+static BOOL MeasureMissing(Program *program)
+{
+    Step step;
+    BeginStep(&step, "missing", program, NULL);
+    PostMessageA(GetDlgItem(program->main, IDC_MISSING), BM_CLICK, 0, 0);
+    double shown = 0;
+    HWND window = WaitForFilledWindow(program, &step, MISSING_CAPTION, MissingFilled, NULL, &shown,
+                                      "velmora.exe ended while the Missing gauges window opened");
+    if (window == NULL) {
+        PrintStepText("missing_close", "result", "not run: the window did not open");
+        return FALSE;
+    }
+    EndStep(&step, program);
+    PrintStepFigure("missing", "window_ms", shown);
+    PrintStepFigure("missing", "rows",
+                    (double)SendMessageA(GetDlgItem(window, IDC_MISSING_LIST), LVM_GETITEMCOUNT, 0, 0));
+    BeginStep(&step, "missing_close", program, NULL);
+    PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    if (!WaitUntilGone(program, &step, window, "velmora.exe ended while the Missing gauges window closed"))
+        return FALSE;
+    EndStep(&step, program);
+    return TRUE;
+}
+
+/* TRUE when a popup menu of processId shows. */
+static BOOL MenuShows(DWORD processId)
+{
+    for (HWND menu = FindWindowA("#32768", NULL); menu != NULL; menu = FindWindowExA(NULL, menu, "#32768", NULL)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(menu, &owner);
+        if (owner == processId && IsWindowVisible(menu))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* Opens the Report (not timed), selects its first aircraft, asks for its
+   context menu as Shift+F10 does and, once it shows, chooses "Gauges only
+   this aircraft uses..." with the keys: from there until that window shows
+   is the step. Both windows are closed after. Returns TRUE when it
+   finished. */
+static BOOL MeasureOnlyAircraft(Program *program)
+{
+    Step step;
+    BeginStep(&step, "only_aircraft", program, NULL);
+    PostMessageA(GetDlgItem(program->main, IDC_REPORT), BM_CLICK, 0, 0);
+    ReportLabels labels;
+    HWND report = NULL;
+    while (report == NULL || !LabelsFilled(report, &labels)) {
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the Report opened"))
+            return FALSE;
+        report = FindWindowOf(program->info.dwProcessId, REPORT_CAPTION, NULL);
+        Sleep(POLL_MS);
+    }
+    HWND tree = GetDlgItem(report, IDC_REPORT_TREE);
+    HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM aircraft = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)root);
+    if (aircraft == NULL) {
+        PrintStepText("only_aircraft", "result", "not run: the Report shows no aircraft");
+        PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+        return WaitUntilGone(program, &step, report, "velmora.exe ended while the Report closed");
+    }
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)aircraft);
+    PostMessageA(report, WM_CONTEXTMENU, (WPARAM)tree, (LPARAM)-1);
+    while (!MenuShows(program->info.dwProcessId)) {
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the tree's menu opened"))
+            return FALSE;
+        Sleep(POLL_MS);
+    }
+    BeginStep(&step, "only_aircraft", program, NULL);
+    PostMessageA(report, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(report, WM_KEYDOWN, VK_RETURN, 0);
+    HWND window = WaitUntilShown(program, &step, ONLY_CAPTION_START, TRUE,
+                                 "velmora.exe ended while the window opened");
+    if (window == NULL)
+        return FALSE;
+    EndStep(&step, program);
+    char caption[TEXT_SIZE];
+    KeptText(window, caption, sizeof(caption));
+    PrintStepText("only_aircraft", "caption", caption);
+    PrintStepFigure("only_aircraft", "rows",
+                    (double)SendMessageA(GetDlgItem(window, IDC_ONLY_LIST), LVM_GETITEMCOUNT, 0, 0));
+    PostMessageA(GetDlgItem(window, IDOK), BM_CLICK, 0, 0);
+    PostMessageA(GetDlgItem(report, IDOK), BM_CLICK, 0, 0);
+    /* a deadline for the closing, which is not timed */
+    BeginStep(&step, "only_aircraft_close", program, NULL);
+    return WaitUntilGone(program, &step, report, "velmora.exe ended while the windows closed");
+}
+
 /* Closes the main window as Cancel does and waits for the program to end;
    ends it when it does not. */
 static void CloseProgram(Program *program)
@@ -914,7 +1049,8 @@ int main(int argc, char **argv)
     };
     static const MainStep steps[] = {
         { "scan_stop", MeasureScanStop }, { "scan", MeasureScan }, { "report", MeasureReport },
-        { "used_by_open", MeasureUsedBy }, { "kill", MeasureKill },
+        { "used_by_open", MeasureUsedBy }, { "missing", MeasureMissing }, { "only_aircraft", MeasureOnlyAircraft },
+        { "kill", MeasureKill },
     };
     Program program;
     BOOL all = StartProgram(exe, &program, "start");

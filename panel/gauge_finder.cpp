@@ -5,6 +5,7 @@
 
 #include "panel/panel_file.h"
 #include "support/memory.h"
+#include "support/name_index.h"
 #include "support/paths.h"
 
 /* Why FindGauge answers exactly what GaugeIsFound answers.
@@ -321,15 +322,6 @@ static BOOL FoundInFolder(FolderListing *listing, const char *folder, const char
     return FALSE;
 }
 
-/* FNV-1a hash of a name's bytes, without its NUL. */
-static DWORD HashName(const char *name)
-{
-    DWORD hash = 2166136261u;
-    for (const BYTE *p = (const BYTE *)name; *p != 0; p++)
-        hash = (hash ^ *p) * 16777619u;
-    return hash;
-}
-
 /* The slot of the answer kept for name (of the given hash), or of the free
    slot where it goes. */
 static DWORD *AnswerSlot(const GaugeFinder *finder, const char *name, DWORD hash)
@@ -373,7 +365,7 @@ static BOOL RoomForAnswer(GaugeFinder *finder)
    for a kept answer is not kept, nor one that memory has no room for. */
 static BOOL FoundInGaugesFolder(GaugeFinder *finder, const char *gaugeName)
 {
-    DWORD hash = HashName(gaugeName);
+    DWORD hash = HashNameBytes(gaugeName);
     if (finder->slots != NULL) {
         DWORD *slot = AnswerSlot(finder, gaugeName, hash);
         if (*slot != 0)

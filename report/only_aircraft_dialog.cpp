@@ -97,22 +97,6 @@ static INT_PTR OnOnlyAircraftInit(HWND window, const OnlyAircraftList *list)
     return FALSE;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2; Help opens its
-   topic. Other commands are not handled. */
-static INT_PTR OnOnlyAircraftCommand(HWND window, WPARAM wParam)
-{
-    switch (LOWORD(wParam)) {
-    case IDOK:
-    case IDCANCEL:
-        EndDialog(window, LOWORD(wParam) == IDOK ? 1 : 2);
-        return TRUE;
-    case IDHELP:
-        ShowHelpContext(window, HELP_ONLY_AIRCRAFT);
-        return TRUE;
-    }
-    return FALSE;
-}
-
 /* The window's dialog procedure: initialisation, its commands and help;
    FALSE for everything else. */
 INT_PTR CALLBACK OnlyAircraftDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -121,7 +105,7 @@ INT_PTR CALLBACK OnlyAircraftDialogProc(HWND window, UINT message, WPARAM wParam
     case WM_INITDIALOG:
         return OnOnlyAircraftInit(window, (const OnlyAircraftList *)lParam);
     case WM_COMMAND:
-        return OnOnlyAircraftCommand(window, wParam);
+        return OnListWindowCommand(window, wParam, HELP_ONLY_AIRCRAFT);
     case WM_HELP:
         ShowHelpContext(window, HELP_ONLY_AIRCRAFT);
         return TRUE;

@@ -80,3 +80,19 @@ UINT ChooseFromMenu(HWND window, const MenuChoice *choices, int count, POINT at)
     DestroyMenu(menu);
     return command;
 }
+
+/* The context menu of a row of the list view listId of window, asked for
+   with target and place as WM_CONTEXTMENU gives them: when target is that
+   list and there is a row there (see ContextMenuRow), shows the choices
+   and waits for the user. Returns -1 when the menu is another window's,
+   else the command chosen (0 for none), with the row in *row. */
+int ChooseRowCommand(HWND window, HWND target, int listId, LPARAM place, const MenuChoice *choices, int count,
+                     int *row)
+{
+    HWND listView = GetDlgItem(window, listId);
+    if (target == NULL || target != listView)
+        return -1;
+    POINT at;
+    *row = ContextMenuRow(listView, place, &at);
+    return *row >= 0 ? (int)ChooseFromMenu(window, choices, count, at) : 0;
+}

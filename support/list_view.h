@@ -24,5 +24,7 @@ void InsertSharedColumns(HWND listView, const ListColumn *columns, int count);
 void SetListCellText(HWND listView, int row, int column, const char *text);
 int ContextMenuRow(HWND listView, LPARAM place, POINT *at);
 UINT ChooseFromMenu(HWND window, const MenuChoice *choices, int count, POINT at);
+int ChooseRowCommand(HWND window, HWND target, int listId, LPARAM place, const MenuChoice *choices, int count,
+                     int *row);
 
 #endif

@@ -72,7 +72,7 @@ struct NameIndexBuilder {
 };
 
 /* FNV-1a hash of a name's bytes, without its NUL. */
-static DWORD HashName(const char *name)
+DWORD HashNameBytes(const char *name)
 {
     DWORD hash = 2166136261u;
     for (const BYTE *p = (const BYTE *)name; *p != 0; p++)
@@ -136,7 +136,7 @@ static void AddEntry(void *context, void *item)
     }
     NameEntry *entry = &index->entries[index->count];
     entry->name = (const char *)item;
-    entry->hash = HashName(entry->name);
+    entry->hash = HashNameBytes(entry->name);
     entry->keyOffset = builder->keysUsed;
     entry->keyLength = keyLength;
     CopyMemory(index->keys + builder->keysUsed, key, keyLength);
@@ -201,7 +201,7 @@ void NameIndexFree(NameIndex *index)
 /* The item whose name has exactly the bytes of name, or null. */
 static void *FindSameBytes(const NameIndex *index, const char *name)
 {
-    DWORD hash = HashName(name);
+    DWORD hash = HashNameBytes(name);
     for (DWORD slot = hash & index->slotMask; index->slots[slot] != 0;
          slot = (slot + 1) & index->slotMask) {
         const NameEntry *entry = &index->entries[index->slots[slot] - 1];

@@ -17,5 +17,6 @@ struct NameIndex;
 NameIndex *NameIndexBuild(StringSet *set);
 void *NameIndexFind(const NameIndex *index, const char *name);
 void NameIndexFree(NameIndex *index);
+DWORD HashNameBytes(const char *name);
 
 #endif

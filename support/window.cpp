@@ -1,5 +1,7 @@
 #include "support/window.h"
 
+#include "support/shell.h"
+
 /* Moves a top-level window to the middle of the primary display (the whole
    screen, not the work area). Size and z-order stay. */
 void CenterWindow(HWND window)
@@ -21,4 +23,21 @@ void CenterWindow(HWND window)
     int x = (screenWidth >> 1) - (width >> 1);
     int y = (screenHeight >> 1) - (height >> 1);
     SetWindowPos(window, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+/* The commands of a window that shows a list: OK ends it with 1, Esc and
+   the close box with 2, Help opens its topic (helpContext). Returns FALSE
+   for any other command. */
+INT_PTR OnListWindowCommand(HWND window, WPARAM wParam, DWORD helpContext)
+{
+    switch (LOWORD(wParam)) {
+    case IDOK:
+    case IDCANCEL:
+        EndDialog(window, LOWORD(wParam) == IDOK ? 1 : 2);
+        return TRUE;
+    case IDHELP:
+        ShowHelpContext(window, helpContext);
+        return TRUE;
+    }
+    return FALSE;
 }

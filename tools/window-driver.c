@@ -14,6 +14,11 @@
      window-driver dblclick CAPTION ID TEXT
                                      double-clicks the row of the list view ID
                                      whose first column reads TEXT
+     window-driver treemenu CAPTION ID TEXT N
+                                     selects the item under the root of the
+                                     tree view ID whose text reads TEXT, opens
+                                     its context menu as Shift+F10 does and
+                                     chooses its item N (from 0)
      window-driver gone CAPTION      waits (up to 30 s) until no such window is left
    Exits 0 on success, 1 when the window did not appear (or go), 2 on bad use. */
 #include <windows.h>
@@ -131,6 +136,71 @@ static int DoubleClickRow(HWND list, const char *text)
     return row >= 0 ? 0 : 1;
 }
 
+/* The item under the root of tree whose text reads text, or NULL. */
+static HTREEITEM FindTreeItem(HWND tree, HANDLE process, char *remote, const char *text)
+{
+    HTREEITEM root = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
+    HTREEITEM item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CHILD, (LPARAM)root);
+    for (; item != NULL; item = (HTREEITEM)SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)item)) {
+        TVITEMA data;
+        ZeroMemory(&data, sizeof(data));
+        data.mask = TVIF_TEXT | TVIF_HANDLE;
+        data.hItem = item;
+        data.pszText = remote + REMOTE_TEXT;
+        data.cchTextMax = REMOTE_SIZE - REMOTE_TEXT;
+        char name[REMOTE_SIZE - REMOTE_TEXT] = "";
+        SendWithRecord(tree, process, remote, TVM_GETITEMA, 0, &data, sizeof(data));
+        ReadProcessMemory(process, remote + REMOTE_TEXT, name, sizeof(name), NULL);
+        name[sizeof(name) - 1] = '\0';
+        if (lstrcmpA(name, text) == 0)
+            return item;
+    }
+    return NULL;
+}
+
+/* TRUE when a popup menu of processId shows. */
+static BOOL MenuShows(DWORD processId)
+{
+    for (HWND menu = FindWindowA("#32768", NULL); menu != NULL; menu = FindWindowExA(NULL, menu, "#32768", NULL)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(menu, &owner);
+        if (owner == processId && IsWindowVisible(menu))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+/* Selects the item of tree (in window) whose text reads text, asks window
+   for its context menu as Shift+F10 does and chooses item choice of it with
+   the arrow keys and Enter. Returns 0, or 1 when there is no such item or
+   no menu showed. */
+static int ChooseTreeMenuItem(HWND window, HWND tree, const char *text, int choice)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tree, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    if (process == NULL)
+        return 1;
+    char *remote = (char *)VirtualAllocEx(process, NULL, REMOTE_SIZE, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    HTREEITEM item = remote != NULL ? FindTreeItem(tree, process, remote, text) : NULL;
+    if (remote != NULL)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (item == NULL)
+        return 1;
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, (LPARAM)item);
+    PostMessageA(window, WM_CONTEXTMENU, (WPARAM)tree, (LPARAM)-1);
+    int tries = 0;
+    while (!MenuShows(processId) && ++tries < 300)
+        Sleep(100);
+    if (tries >= 300)
+        return 1;
+    for (int i = 0; i <= choice; i++)
+        PostMessageA(window, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageA(window, WM_KEYDOWN, VK_RETURN, 0);
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (argc < 3)
@@ -177,6 +247,12 @@ int main(int argc, char **argv)
         if (list == NULL)
             return 1;
         return DoubleClickRow(list, argv[4]);
+    }
+    if (lstrcmpA(command, "treemenu") == 0 && argc >= 6) {
+        HWND tree = GetDlgItem(window, atoi(argv[3]));
+        if (tree == NULL)
+            return 1;
+        return ChooseTreeMenuItem(window, tree, argv[4], atoi(argv[5]));
     }
     if (lstrcmpA(command, "close") == 0) {
         PostMessageA(window, WM_CLOSE, 0, 0);

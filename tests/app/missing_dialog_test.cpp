@@ -8,16 +8,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/missing_dialog.h"
-#include "audit/audit_scan.h"
-#include "audit/audit_test_window.h"
-#include "audit/catalogue.h"
 #include "common/call_hook.h"
 #include "common/dialog_script.h"
+#include "common/scanned_simulator.h"
 #include "common/dialog_template.h"
 #include "report/missing_fixture.h"
 #include "res/resource.h"
@@ -82,22 +81,15 @@ protected:
     void SetUp() override
     {
         g_instance = GetModuleHandleA(NULL);
-        root = MakeTempFolder("missing-window");
-        ASSERT_TRUE(LayOutMissingFixture(root));
-        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
-        scan = CreateScanWindow();
-        CreateAuditSets();
-        RunAuditScan(scan.list, scan.status);
+        sim.reset(new ScannedSimulator("missing-window", LayOutMissingFixture));
+        ASSERT_TRUE(sim->laidOut);
         owner = CreateWindowExA(0, "Static", "owner", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, NULL, NULL,
                                 g_instance, NULL);
     }
     void TearDown() override
     {
         DestroyWindow(owner);
-        DestroyAuditSets();
-        DestroyScanWindow(scan);
-        RemoveTree(root);
-        g_simulatorRoot[0] = '\0';
+        sim.reset();
     }
     /* Reads the Missing window into seen. */
     void ReadMissing(HWND dialog, Seen &seen)
@@ -119,8 +111,7 @@ protected:
         PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         PostMessageA(GetDlgItem(GetWindow(dialog, GW_OWNER), IDOK), BM_CLICK, 0, 0);
     }
-    std::string root;
-    ScanWindow scan;
+    std::unique_ptr<ScannedSimulator> sim;
     HWND owner = NULL;
 };
 
@@ -174,7 +165,7 @@ TEST_F(MissingWindow, NothingMissingSaysSoInOneLine)
     ASSERT_TRUE(WriteFileBytes(other + "\\aircraft\\x\\panel\\panel.cfg",
                                "[Window Titles]\r\nWindow00=Main\r\n[Window00]\r\ngauge00=a!x\r\n"));
     lstrcpynA(g_simulatorRoot, other.c_str(), sizeof(g_simulatorRoot));
-    RunAuditScan(scan.list, scan.status);
+    sim->Scan();
     Seen seen;
     DialogScript script;
     script.onDialog = [&](HWND dialog) {

@@ -8,13 +8,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "audit/audit_scan.h"
-#include "audit/audit_test_window.h"
-#include "audit/catalogue.h"
 #include "common/dialog_script.h"
+#include "common/scanned_simulator.h"
 #include "common/dialog_template.h"
 #include "report/only_aircraft_fixture.h"
 #include "report/report.h"
@@ -72,28 +71,22 @@ protected:
     void SetUp() override
     {
         g_instance = GetModuleHandleA(NULL);
-        root = MakeTempFolder("only-window");
-        ASSERT_TRUE(LayOutOnlyAircraftFixture(root));
         char path[MAX_PATH];
         PathBesideProgram(path, ".exe");
         exclusions = std::string(path).substr(0, std::string(path).find_last_of('\\') + 1) + "exclude.lst";
         ASSERT_TRUE(WriteFileBytes(exclusions, OnlyAircraftExclusions()));
-        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
-        scan = CreateScanWindow();
-        CreateAuditSets();
-        RunAuditScan(scan.list, scan.status);
+        sim.reset(new ScannedSimulator("only-window", LayOutOnlyAircraftFixture));
+        ASSERT_TRUE(sim->laidOut);
+        root = sim->root;
     }
     void TearDown() override
     {
-        DestroyAuditSets();
-        DestroyScanWindow(scan);
+        sim.reset();
         DeleteFileA(exclusions.c_str());
-        RemoveTree(root);
-        g_simulatorRoot[0] = '\0';
     }
+    std::unique_ptr<ScannedSimulator> sim;
     std::string root;
     std::string exclusions;
-    ScanWindow scan;
 };
 
 enum Way { BY_RIGHT_BUTTON, BY_KEYBOARD };

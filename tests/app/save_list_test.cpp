@@ -10,16 +10,16 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
 #include "app/missing_dialog.h"
 #include "app/used_by_dialog.h"
-#include "audit/audit_scan.h"
-#include "audit/audit_test_window.h"
-#include "audit/catalogue.h"
 #include "common/dialog_script.h"
+#include "common/e2e.h"
+#include "common/scanned_simulator.h"
 #include "common/dialog_template.h"
 #include "report/missing_fixture.h"
 #include "report/report.h"
@@ -73,25 +73,17 @@ protected:
     void SetUp() override
     {
         g_instance = GetModuleHandleA(NULL);
-        root = MakeTempFolder("save-list");
-        ASSERT_TRUE(LayOutMissingFixture(root));
-        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
+        sim.reset(new ScannedSimulator("save-list", LayOutMissingFixture));
+        ASSERT_TRUE(sim->laidOut);
         saved = MakeTempFolder("saved-lists");
-        scan = CreateScanWindow();
-        CreateAuditSets();
-        RunAuditScan(scan.list, scan.status);
     }
     void TearDown() override
     {
-        DestroyAuditSets();
-        DestroyScanWindow(scan);
-        RemoveTree(root);
+        sim.reset();
         RemoveTree(saved);
-        g_simulatorRoot[0] = '\0';
     }
-    std::string root;
+    std::unique_ptr<ScannedSimulator> sim;
     std::string saved;
-    ScanWindow scan;
 };
 
 /* Each window's menu: its "Save list as..." item leads through the Save As
@@ -225,12 +217,12 @@ TEST_F(SaveList, AListThatCannotBeWrittenSaysWhy)
         std::string text;
         DialogScript script;
         script.onDialog = [&](HWND box) {
-            text = MessageText(box);
+            text = MessageBoxText(box);
             PostMessageA(box, WM_COMMAND, IDOK, 0);
         };
         BOOL ok = TRUE;
         RunScripted(script, [&] {
-            ok = SaveListFile(NULL, c.path.c_str(), LIST_FILE_CSV, WriteListViewRows, scan.list);
+            ok = SaveListFile(NULL, c.path.c_str(), LIST_FILE_CSV, WriteListViewRows, sim->window.list);
         });
         EXPECT_FALSE(ok);
         ASSERT_EQ(std::vector<std::string>({ "Velmora" }), script.dialogs) << "the message box";

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "audit/audit_test_window.h"
 #include "common/call_hook.h"
 
 /* The controls of the Save As dialog that take the file's name: the
@@ -101,25 +102,6 @@ void AnswerSaveAs(HWND dialog, const std::string &path)
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
 }
 
-static BOOL CALLBACK FindStatic(HWND child, LPARAM context)
-{
-    char className[32] = "";
-    char text[2048] = "";
-    GetClassNameA(child, className, sizeof(className));
-    GetWindowTextA(child, text, sizeof(text));
-    if (lstrcmpiA(className, "Static") != 0 || text[0] == '\0')
-        return TRUE;
-    *(std::string *)context = text;
-    return FALSE;
-}
-
-std::string MessageText(HWND box)
-{
-    std::string text;
-    EnumChildWindows(box, FindStatic, (LPARAM)&text);
-    return text;
-}
-
 POINT ListRowPoint(HWND listView, int row)
 {
     RECT rect;
@@ -130,17 +112,6 @@ POINT ListRowPoint(HWND listView, int row)
     return point;
 }
 
-static std::string CellText(HWND listView, int row, int column)
-{
-    char text[8192] = "";
-    LVITEMA item = {};
-    item.iSubItem = column;
-    item.pszText = text;
-    item.cchTextMax = sizeof(text);
-    SendMessageA(listView, LVM_GETITEMTEXTA, row, (LPARAM)&item);
-    return text;
-}
-
 std::vector<std::string> ListLines(HWND listView, int columns)
 {
     std::vector<std::string> lines;
@@ -148,7 +119,7 @@ std::vector<std::string> ListLines(HWND listView, int columns)
     for (int row = 0; row < count; row++) {
         std::string line;
         for (int column = 0; column < columns; column++)
-            line += (column > 0 ? " | " : "") + CellText(listView, row, column);
+            line += (column > 0 ? " | " : "") + ItemText(listView, row, column);
         lines.push_back(line);
     }
     return lines;

@@ -34,8 +34,6 @@ struct DialogScript {
 void RunScripted(DialogScript &script, const std::function<void()> &act);
 /* Types path into the Save As dialog as its file name and presses Save. */
 void AnswerSaveAs(HWND dialog, const std::string &path);
-/* The text of a message box (its static text). */
-std::string MessageText(HWND box);
 /* The middle of row's label in a list view, in screen coordinates. */
 POINT ListRowPoint(HWND listView, int row);
 /* The rows of a list view, each as its cells joined with " | ". */

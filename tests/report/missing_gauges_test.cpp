@@ -4,28 +4,15 @@
    each name, against the table of the fixture and the counting. */
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "audit/audit_scan.h"
-#include "audit/audit_test_window.h"
-#include "audit/catalogue.h"
+#include "common/scanned_simulator.h"
 #include "report/missing_fixture.h"
 #include "report/used_by.h"
-#include "sim/simulator.h"
 
 namespace {
-
-/* The rows of a gathered list as the Used-by window shows them. */
-std::vector<ExpectedRow> RowsOf(const UsedByList &list)
-{
-    std::vector<ExpectedRow> rows;
-    for (int i = 0; i < list.rowCount; i++) {
-        const UsedByRow &row = list.rows[i];
-        rows.push_back({ UsedByPanelFile(&row), row.window, row.entry, UsedByAircraft(&row) });
-    }
-    return rows;
-}
 
 /* The names of a gathering in the set's order, as the Missing gauges
    window shows them. */
@@ -46,22 +33,13 @@ class MissingGauges : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = MakeTempFolder("missing");
-        ASSERT_TRUE(LayOutMissingFixture(root));
-        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
-        window = CreateScanWindow();
-        CreateAuditSets();
-        RunAuditScan(window.list, window.status);
+        sim.reset(new ScannedSimulator("missing", LayOutMissingFixture));
+        ASSERT_TRUE(sim->laidOut);
+        root = sim->root;
     }
-    void TearDown() override
-    {
-        DestroyAuditSets();
-        DestroyScanWindow(window);
-        RemoveTree(root);
-        g_simulatorRoot[0] = '\0';
-    }
+    void TearDown() override { sim.reset(); }
+    std::unique_ptr<ScannedSimulator> sim;
     std::string root;
-    ScanWindow window;
 };
 
 /* Every missing name once, in name order, with as many entries as it has

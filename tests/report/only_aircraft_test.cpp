@@ -5,12 +5,11 @@
    could not read a panel file says so. */
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "audit/audit_scan.h"
-#include "audit/audit_test_window.h"
-#include "audit/catalogue.h"
+#include "common/scanned_simulator.h"
 #include "report/only_aircraft.h"
 #include "report/only_aircraft_fixture.h"
 #include "sim/simulator.h"
@@ -30,30 +29,24 @@ class OnlyAircraft : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = MakeTempFolder("only");
-        ASSERT_TRUE(LayOutOnlyAircraftFixture(root));
         char path[MAX_PATH];
         ASSERT_NE(nullptr, PathBesideProgram(path, ".exe"));
         exclusions = std::string(path).substr(0, std::string(path).find_last_of('\\') + 1) + "exclude.lst";
         ASSERT_TRUE(WriteFileBytes(exclusions, OnlyAircraftExclusions()));
-        lstrcpynA(g_simulatorRoot, root.c_str(), sizeof(g_simulatorRoot));
-        window = CreateScanWindow();
-        CreateAuditSets();
-        RunAuditScan(window.list, window.status);
+        sim.reset(new ScannedSimulator("only", LayOutOnlyAircraftFixture));
+        ASSERT_TRUE(sim->laidOut);
+        root = sim->root;
         ASSERT_EQ(SCAN_COMPLETE, g_scanGap.kind) << g_scanGap.path;
     }
     void TearDown() override
     {
-        DestroyAuditSets();
-        DestroyScanWindow(window);
+        sim.reset();
         DeleteFileA(exclusions.c_str());
-        RemoveTree(root);
-        g_simulatorRoot[0] = '\0';
     }
     std::string Config(const char *folder) const { return root + "\\aircraft\\" + folder + "\\aircraft.cfg"; }
+    std::unique_ptr<ScannedSimulator> sim;
     std::string root;
     std::string exclusions;
-    ScanWindow window;
 };
 
 /* Each aircraft folder lists the gauges of the table, each with the use

@@ -136,39 +136,37 @@ protected:
         std::vector<std::string> lines = { "Planes" };
         for (HTREEITEM aircraft = TreeView_GetChild(tree, top); aircraft != NULL;
              aircraft = TreeView_GetNextSibling(tree, aircraft)) {
-            TVITEMA item = {};
-            char text[256] = "";
-            item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_HANDLE;
-            item.hItem = aircraft;
-            item.pszText = text;
-            item.cchTextMax = sizeof(text);
-            SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&item);
-            lines.push_back(std::string("  ") + text);
-            ExpandAircraftItem(&report, aircraft, item.lParam);
+            LPARAM parameter = 0;
+            lines.push_back("  " + ItemText(aircraft, NULL, &parameter));
+            ExpandAircraftItem(&report, aircraft, parameter);
             for (HTREEITEM window = TreeView_GetChild(tree, aircraft); window != NULL;
                  window = TreeView_GetNextSibling(tree, window)) {
-                lines.push_back("    " + ItemText(window, NULL));
+                lines.push_back("    " + ItemText(window, NULL, NULL));
                 for (HTREEITEM gauge = TreeView_GetChild(tree, window); gauge != NULL;
                      gauge = TreeView_GetNextSibling(tree, gauge)) {
                     int image = 0;
-                    std::string gaugeText = ItemText(gauge, &image);
+                    std::string gaugeText = ItemText(gauge, &image, NULL);
                     lines.push_back("      " + gaugeText + (image == REPORT_IMAGE_GAUGE_MISSING ? " (missing)" : ""));
                 }
             }
         }
         return lines;
     }
-    std::string ItemText(HTREEITEM handle, int *image)
+    /* The text of an item, with its image and its parameter (each when
+       asked for). */
+    std::string ItemText(HTREEITEM handle, int *image, LPARAM *parameter)
     {
         TVITEMA item = {};
         char text[256] = "";
-        item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_HANDLE;
+        item.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM | TVIF_HANDLE;
         item.hItem = handle;
         item.pszText = text;
         item.cchTextMax = sizeof(text);
         SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&item);
         if (image != NULL)
             *image = item.iImage;
+        if (parameter != NULL)
+            *parameter = item.lParam;
         return text;
     }
     std::string root;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "common/test_util.h"
+#include "report/used_by.h"
 
 /* One row as the Used-by window shows it: panel file (below the aircraft
    folder), window, entry, aircraft. */
@@ -73,6 +74,17 @@ inline std::vector<ExpectedRow> InFileOrder(std::vector<ExpectedRow> rows)
     std::stable_sort(rows.begin(), rows.end(), [](const ExpectedRow &a, const ExpectedRow &b) {
         return a.panelFile < b.panelFile;
     });
+    return rows;
+}
+
+/* The rows of a gathered list as the Used-by window shows them. */
+inline std::vector<ExpectedRow> RowsOf(const UsedByList &list)
+{
+    std::vector<ExpectedRow> rows;
+    for (int i = 0; i < list.rowCount; i++) {
+        const UsedByRow &row = list.rows[i];
+        rows.push_back({ UsedByPanelFile(&row), row.window, row.entry, UsedByAircraft(&row) });
+    }
     return rows;
 }
 

@@ -17,17 +17,6 @@
 
 namespace {
 
-/* The rows of a gathered list as the window shows them. */
-std::vector<ExpectedRow> RowsOf(const UsedByList &list)
-{
-    std::vector<ExpectedRow> rows;
-    for (int i = 0; i < list.rowCount; i++) {
-        const UsedByRow &row = list.rows[i];
-        rows.push_back({ UsedByPanelFile(&row), row.window, row.entry, UsedByAircraft(&row) });
-    }
-    return rows;
-}
-
 void CollectRecord(void *context, void *item)
 {
     const GaugeRecord *record = (const GaugeRecord *)item;
