@@ -188,7 +188,7 @@ INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         ShowHelpContext(window, HELP_USED_BY);
         return TRUE;
     }
-    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, &result))
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
         return result;
     return FALSE;
 }

@@ -7,6 +7,7 @@
 #include "sim/simulator.h"
 #include "support/list_file.h"
 #include "support/list_view.h"
+#include "support/memory.h"
 #include "support/reading_window.h"
 #include "support/shell.h"
 #include "support/window.h"
@@ -19,12 +20,28 @@ int g_reportAircraftCount;
 /* Buffer sizes of the window. */
 enum {
     GAUGE_PATTERN_SIZE = 1024,  /* the gauges folder's search pattern */
-    LABEL_SIZE = 64             /* the two count labels */
+    LABEL_SIZE = 64,            /* the two count labels */
+    FIRST_NAMES_SIZE = 16384    /* bytes the block of gauge names first has */
 };
 
-/* One opening of the Report: what its tree reads, and the reading. */
+/* The gauge files that the list shows, read before it gets them: their
+   names, lower-cased, each ended by its NUL, and the list's horizontal
+   extent that the widest asks for (measured in the list's font). */
+struct FoundGauges {
+    HWND list;                      /* the list box that shows them */
+    HFONT font;                     /* its font; null: the system's */
+    char *names;
+    DWORD used;
+    DWORD size;
+    DWORD added;                    /* offset of the next name for the list */
+    int extent;                     /* 0 while there is no name */
+};
+
+/* One opening of the Report: what its tree and its list read, and the
+   reading. */
 struct ReportOpening {
     ReportTree report;
+    FoundGauges gauges;
     ReadingWindow reading;
     HTREEITEM root;                 /* "Planes" */
 };
@@ -39,6 +56,7 @@ INT_PTR ShowReport(HWND owner)
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_REPORT), owner, ReportDialogProc,
                                      (LPARAM)&opening);
     ForgetReportTree(&opening.report);
+    BlockFree(opening.gauges.names);
     return result;
 }
 
@@ -72,46 +90,99 @@ int TextWidth(HDC dc, const char *text)
     return size.cx;
 }
 
+/* Keeps name at the end of the block of names; a name that finds no
+   memory is left out. */
+static void KeepGaugeName(FoundGauges *found, const char *name)
+{
+    DWORD length = (DWORD)lstrlenA(name) + 1;
+    if (found->used + length > found->size) {
+        DWORD size = (found->size == 0 ? (DWORD)FIRST_NAMES_SIZE : found->size * 2) + length;
+        char *grown = (char *)(found->names == NULL ? BlockAlloc(size) : BlockResize(found->names, size));
+        if (grown == NULL)
+            return;
+        found->names = grown;
+        found->size = size;
+    }
+    CopyMemory(found->names + found->used, name, length);
+    found->used += length;
+}
+
+/* Reads the simulator's gauge files for the list, touching no window (it
+   may run on a worker): each name lower-cased, and the extent that the
+   widest asks for, its width in the list's font (measured in a memory
+   device context; 0 without one) and the scroll bar's allowance. */
+static void ReadFoundGauges(FoundGauges *found)
+{
+    char pattern[GAUGE_PATTERN_SIZE];
+    HDC dc = CreateCompatibleDC(NULL);
+    HGDIOBJ previous = NULL;
+    if (dc != NULL && found->font != NULL)
+        previous = SelectObject(dc, found->font);
+    int allowance = GetSystemMetrics(SM_CYHSCROLL) - 2;
+    WIN32_FIND_DATAA entry;
+    HANDLE search = INVALID_HANDLE_VALUE;
+    if (SimulatorPath(pattern, sizeof(pattern), "gauges\\*.gau") != NULL)
+        search = FindFirstFileA(pattern, &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            CharLowerA(entry.cFileName);
+            KeepGaugeName(found, entry.cFileName);
+            int width = TextWidth(dc, entry.cFileName) + allowance;
+            if (width > found->extent)
+                found->extent = width;
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    if (previous != NULL)
+        SelectObject(dc, previous);
+    if (dc != NULL)
+        DeleteDC(dc);
+}
+
+/* Adds the next name read to the list. Returns FALSE when none is left. */
+static BOOL AddNextFoundGauge(FoundGauges *found)
+{
+    if (found->added >= found->used)
+        return FALSE;
+    const char *name = found->names + found->added;
+    SendMessageA(found->list, LB_ADDSTRING, 0, (LPARAM)name);
+    found->added += (DWORD)lstrlenA(name) + 1;
+    return TRUE;
+}
+
+/* Gives the list the extent that its widest name asks for; the extent
+   only grows. */
+static void WidenFoundGauges(const FoundGauges *found)
+{
+    if (found->extent > (int)SendMessageA(found->list, LB_GETHORIZONTALEXTENT, 0, 0))
+        SendMessageA(found->list, LB_SETHORIZONTALEXTENT, found->extent, 0);
+}
+
+/* Readies found for the list box list: its font, nothing read yet. */
+static void BeginFoundGauges(FoundGauges *found, HWND list)
+{
+    ZeroMemory(found, sizeof(*found));
+    found->list = list;
+    found->font = (HFONT)SendMessageA(list, WM_GETFONT, 0, 0);
+}
+
 /* Fills listBox with the simulator's gauge files, lower-cased, and widens its
    horizontal extent to the widest name (plus the scroll bar allowance); the
    extent only grows. Without a device context the names are still listed
    and measure 0. */
 void FillFoundGauges(HWND listBox)
 {
-    HFONT font = (HFONT)SendMessageA(listBox, WM_GETFONT, 0, 0);
-    HDC dc = GetDC(listBox);
-    char pattern[GAUGE_PATTERN_SIZE];
-    HGDIOBJ previous = NULL;
-    if (dc != NULL && font != NULL)
-        previous = SelectObject(dc, font);
-    int allowance = GetSystemMetrics(SM_CYHSCROLL) - 2;
-    int extent = 0;
-
-    WIN32_FIND_DATAA found;
-    HANDLE search = INVALID_HANDLE_VALUE;
+    FoundGauges found;
+    BeginFoundGauges(&found, listBox);
+    ReadFoundGauges(&found);
     /* filled unseen and painted once: a visible list repaints per name */
     SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
-    if (SimulatorPath(pattern, sizeof(pattern), "gauges\\*.gau") != NULL)
-        search = FindFirstFileA(pattern, &found);
-    if (search != INVALID_HANDLE_VALUE) {
-        do {
-            CharLowerA(found.cFileName);
-            SendMessageA(listBox, LB_ADDSTRING, 0, (LPARAM)found.cFileName);
-            int width = TextWidth(dc, found.cFileName) + allowance;
-            if (width > extent) {
-                SendMessageA(listBox, LB_SETHORIZONTALEXTENT, width, 0);
-                extent = width;
-            }
-        } while (FindNextFileA(search, &found));
-        FindClose(search);
-    }
+    while (AddNextFoundGauge(&found))
+        ;
+    WidenFoundGauges(&found);
     SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(listBox, NULL, TRUE);
-
-    if (previous != NULL)
-        SelectObject(dc, previous);
-    if (dc != NULL)
-        ReleaseDC(listBox, dc);
+    BlockFree(found.names);
 }
 
 /* Writes "%d panels, %d aircrafts" and "%d gauges" into the two labels. */
@@ -134,38 +205,49 @@ static ReportOpening *OpeningOf(HWND window)
     return (ReportOpening *)GetWindowLongPtrA(window, DWLP_USER);
 }
 
-/* The reading of the Report's tree, on the worker (a WorkProcedure;
-   opening is the ReportOpening). */
+/* The reading of the Report's list and tree, on the worker (a
+   WorkProcedure; opening is the ReportOpening). */
 static void ReadReportWork(void *opening, WorkProgress *progress)
 {
-    ReadReportTree(&((ReportOpening *)opening)->report, progress);
+    ReportOpening *report = (ReportOpening *)opening;
+    ReadFoundGauges(&report->gauges);
+    ReadReportTree(&report->report, progress);
 }
 
-/* Before the aircraft items go into the tree: it is filled unseen and
-   painted once, since a visible tree repaints per item. */
+/* Before the names go into the list and the aircraft items into the tree:
+   both are filled unseen and painted once, since a visible list or tree
+   repaints per item. */
 static void BeginReportFill(HWND window, void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    SendMessageA(report->gauges.list, WM_SETREDRAW, FALSE, 0);
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     report->report.tree = tree;
     report->report.aircraftItemsInserted = 0;
 }
 
-/* Fill step: the next aircraft item into the tree. */
-static BOOL InsertNextAircraft(void *opening)
+/* Fill step: the next gauge name into the list, then the next aircraft
+   item into the tree. */
+static BOOL FillNextReportItem(void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
+    if (AddNextFoundGauge(&report->gauges))
+        return TRUE;
     return InsertNextReportAircraft(&report->report, report->root);
 }
 
-/* The tree is filled: the root is expanded (each aircraft's windows follow
-   when it is first expanded), the tree is painted and the labels count
-   every window. */
+/* The list and the tree are filled: the list is as wide as its widest
+   name, the root is expanded (each aircraft's windows follow when it is
+   first expanded), both are painted, and the labels count every window and
+   gauge. */
 static void OnReportFilled(HWND window, void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    WidenFoundGauges(&report->gauges);
+    SendMessageA(report->gauges.list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(report->gauges.list, NULL, TRUE);
     g_reportPanelCount = report->report.panelCount;
     g_reportAircraftCount = report->report.aircraftCount;
     SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
@@ -174,13 +256,14 @@ static void OnReportFilled(HWND window, void *opening)
     SetReportLabels(window);
 }
 
-/* The Report's reading: the tree, its progress in the panels label. */
+/* The Report's reading: the list and the tree, its progress in the panels
+   label. */
 static const ReadingWindowParts s_reportReading = {
-    IDC_REPORT_TREE, IDC_PANELS_LABEL, ReadReportWork, BeginReportFill, InsertNextAircraft, OnReportFilled
+    IDC_REPORT_TREE, IDC_PANELS_LABEL, ReadReportWork, BeginReportFill, FillNextReportItem, OnReportFilled
 };
 
-/* Builds the Report: images, centring, the gauge files and the tree's
-   root, "Planes"; the aircraft under it are read on the worker (see
+/* Builds the Report: images, centring and the tree's root, "Planes"; the
+   gauge files and the aircraft under the root are read on the worker (see
    support/reading_window), the panels label telling how far. opening is
    the opening's record. Returns FALSE: no default focus. */
 static INT_PTR OnReportInit(HWND window, ReportOpening *opening)
@@ -188,7 +271,6 @@ static INT_PTR OnReportInit(HWND window, ReportOpening *opening)
     SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)opening);
     g_reportImages = CreateReportImages();
     CenterWindow(window);
-    FillFoundGauges(GetDlgItem(window, IDC_FOUND_GAUGES));
 
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
     SendMessageA(tree, TVM_SETIMAGELIST, TVSIL_NORMAL, (LPARAM)g_reportImages);
@@ -200,10 +282,12 @@ static INT_PTR OnReportInit(HWND window, ReportOpening *opening)
     HTREEITEM root = InsertReportItem(tree, NULL, rootText, lstrlenA(rootText), REPORT_IMAGE_FOLDER_CLOSED,
                                       REPORT_IMAGE_FOLDER_OPEN);
     if (opening == NULL) {
+        FillFoundGauges(GetDlgItem(window, IDC_FOUND_GAUGES));
         SetReportLabels(window);
         return FALSE;
     }
     opening->root = root;
+    BeginFoundGauges(&opening->gauges, GetDlgItem(window, IDC_FOUND_GAUGES));
     StartReadingWindow(&opening->reading, window, &s_reportReading, opening);
     return FALSE;
 }
@@ -360,7 +444,7 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         ShowHelpContext(window, HELP_REPORT);
         return TRUE;
     }
-    if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, &result))
+    if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, lParam, &result))
         return result;
     return FALSE;
 }

@@ -85,9 +85,10 @@ static void ShowReadingProgress(ReadingWindow *reading)
 }
 
 /* Handles the messages of the reading for the window's dialog procedure:
-   its end, its two timers, and the wait cursor while it is busy. Returns
-   TRUE when it handled message, with the procedure's answer in *result. */
-BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, INT_PTR *result)
+   its end, its two timers, and the wait cursor over the client area while
+   it is busy. Returns TRUE when it handled message, with the procedure's
+   answer in *result. */
+BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR *result)
 {
     *result = TRUE;
     switch (message) {
@@ -103,7 +104,7 @@ BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, I
             return FALSE;
         return TRUE;
     case WM_SETCURSOR:
-        if (!ReadingWindowBusy(reading))
+        if (!ReadingWindowBusy(reading) || LOWORD(lParam) != HTCLIENT)
             return FALSE;
         SetCursor(LoadCursorA(NULL, IDC_WAIT));
         SetWindowLongPtrA(reading->window, DWLP_MSGRESULT, TRUE);

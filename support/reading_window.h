@@ -2,7 +2,7 @@
    fills its list from what was read (the Report, the Used-by window, and
    any window of that kind). Until its list is filled the list is disabled,
    a text control of the window tells how far the reading is ("Reading n of
-   m..."), and the cursor over the window is the wait cursor; a close
+   m..."), and the cursor over its client area is the wait cursor; a close
    request meanwhile asks the reading to stop and ends the window once it
    has. The filling goes a slice at a time (FillSlice), so that the window
    answers while tens of thousands of rows go in; the window's own parts
@@ -37,7 +37,7 @@ struct ReadingWindow {
 
 void StartReadingWindow(ReadingWindow *reading, HWND window, const ReadingWindowParts *parts, void *context);
 BOOL ReadingWindowBusy(ReadingWindow *reading);
-BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, INT_PTR *result);
+BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR *result);
 BOOL EndReadingWindow(ReadingWindow *reading, INT_PTR endCode);
 void AbandonReadingWindow(ReadingWindow *reading);
 
