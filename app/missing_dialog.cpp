@@ -210,7 +210,7 @@ INT_PTR CALLBACK MissingDialogProc(HWND window, UINT message, WPARAM wParam, LPA
         ShowHelpContext(window, HELP_MISSING);
         return TRUE;
     }
-    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, &result))
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
         return result;
     return FALSE;
 }
