@@ -31,6 +31,7 @@ struct FoundGauges {
     DWORD size;
     DWORD added;                    /* offset of the next name for the list */
     int extent;                     /* 0 while there is no name */
+    BOOL shown;                     /* the list has them all and is painted */
 };
 
 /* One opening of the Report: what its tree and its list read, and the
@@ -162,6 +163,15 @@ static void BeginFoundGauges(FoundGauges *found, HWND list)
     found->font = (HFONT)SendMessageA(list, WM_GETFONT, 0, 0);
 }
 
+/* The list has every name: it is as wide as its widest name, and painted. */
+static void ShowFoundGauges(FoundGauges *found)
+{
+    WidenFoundGauges(found);
+    SendMessageA(found->list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(found->list, NULL, TRUE);
+    found->shown = TRUE;
+}
+
 /* Fills listBox with the simulator's gauge files, lower-cased, and widens its
    horizontal extent to the widest name (plus the scroll bar allowance); the
    extent only grows. Without a device context the names are still listed
@@ -175,9 +185,7 @@ void FillFoundGauges(HWND listBox)
     SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
     while (AddNextFoundGauge(&found))
         ;
-    WidenFoundGauges(&found);
-    SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listBox, NULL, TRUE);
+    ShowFoundGauges(&found);
     BlockFree(found.names);
 }
 
@@ -223,27 +231,27 @@ static void BeginReportFill(HWND window, void *opening)
     report->report.aircraftItemsInserted = 0;
 }
 
-/* Fill step: the next gauge name into the list, then the next aircraft
-   item into the tree. */
+/* Fill step: the next gauge name into the list, the list shown once it has
+   them all, then the next aircraft item into the tree. */
 static BOOL FillNextReportItem(void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     if (AddNextFoundGauge(&report->gauges))
         return TRUE;
+    if (!report->gauges.shown) {
+        ShowFoundGauges(&report->gauges);
+        return TRUE;
+    }
     return InsertNextReportAircraft(&report->report, report->root);
 }
 
-/* The list and the tree are filled: the list is as wide as its widest
-   name, the root is expanded (each aircraft's windows follow when it is
-   first expanded), both are painted, and the labels count every window and
-   gauge. */
+/* The list and the tree are filled: the root is expanded (each aircraft's
+   windows follow when it is first expanded), the tree is painted, and the
+   labels count every window and gauge. */
 static void OnReportFilled(HWND window, void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
-    WidenFoundGauges(&report->gauges);
-    SendMessageA(report->gauges.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(report->gauges.list, NULL, TRUE);
     g_reportPanelCount = report->report.panelCount;
     g_reportAircraftCount = report->report.aircraftCount;
     SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
