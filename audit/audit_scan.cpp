@@ -92,14 +92,14 @@ void TakeScan(ScanJob *job, HWND listView)
 }
 
 /* Fill step: the next gauge's row at the end of the list, unless the gauge
-   is excluded. Returns FALSE when every record has been taken. */
-BOOL AddNextScanRow(void *job)
+   is excluded. Returns FILL_DONE when every record has been taken. */
+int AddNextScanRow(void *job)
 {
     ScanJob *scan = (ScanJob *)job;
     if (scan->rows == NULL || scan->rowsAdded >= scan->rowCount)
-        return FALSE;
+        return FILL_DONE;
     AddGaugeRow(scan->listView, scan->rows[scan->rowsAdded++]);
-    return TRUE;
+    return FILL_MORE;
 }
 
 /* The list has every row: it is painted, and the status line ends with

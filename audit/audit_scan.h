@@ -30,7 +30,7 @@ void CountSimulator(WorkProgress *progress, StringSet *catalogue, StringSet *exc
 void BeginScan(ScanJob *job);
 void CountScan(void *job, WorkProgress *progress);
 void TakeScan(ScanJob *job, HWND listView);
-BOOL AddNextScanRow(void *job);
+int AddNextScanRow(void *job);
 void EndScan(ScanJob *job, HWND statusLine);
 void FinishScan(ScanJob *job, HWND listView, HWND statusLine);
 void DropScan(ScanJob *job);

@@ -41,6 +41,8 @@ struct ReportOpening {
     FoundGauges gauges;
     ReadingWindow reading;
     HTREEITEM root;                 /* "Planes" */
+    int rootStage;                  /* 0 until the root is to be expanded,
+                                       1 when that comes next, 2 after */
 };
 
 /* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
@@ -229,32 +231,45 @@ static void BeginReportFill(HWND window, void *opening)
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     report->report.tree = tree;
     report->report.aircraftItemsInserted = 0;
+    report->rootStage = 0;
 }
 
 /* Fill step: the next gauge name into the list, the list shown once it has
-   them all, then the next aircraft item into the tree. */
-static BOOL FillNextReportItem(void *opening)
+   them all, then the next aircraft item into the tree, and last the root
+   expanded (each aircraft's windows follow when it is first expanded):
+   with thousands of aircraft that lays them all out at once, so it comes
+   in a slice of its own. */
+static int FillNextReportItem(void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     if (AddNextFoundGauge(&report->gauges))
-        return TRUE;
+        return FILL_MORE;
     if (!report->gauges.shown) {
         ShowFoundGauges(&report->gauges);
-        return TRUE;
+        return FILL_MORE;
     }
-    return InsertNextReportAircraft(&report->report, report->root);
+    if (InsertNextReportAircraft(&report->report, report->root))
+        return FILL_MORE;
+    if (report->rootStage == 0) {
+        report->rootStage = 1;
+        return FILL_NEXT_SLICE;
+    }
+    if (report->rootStage == 1) {
+        SendMessageA(report->report.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+        report->rootStage = 2;
+        return FILL_NEXT_SLICE;
+    }
+    return FILL_DONE;
 }
 
-/* The list and the tree are filled: the root is expanded (each aircraft's
-   windows follow when it is first expanded), the tree is painted, and the
-   labels count every window and gauge. */
+/* The list and the tree are filled: the tree is painted, and the labels
+   count every window and gauge. */
 static void OnReportFilled(HWND window, void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
     g_reportPanelCount = report->report.panelCount;
     g_reportAircraftCount = report->report.aircraftCount;
-    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
     SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, NULL, TRUE);
     SetReportLabels(window);
