@@ -17,7 +17,8 @@ int g_reportAircraftCount;
 enum {
     GAUGE_PATTERN_SIZE = 1024,  /* the gauges folder's search pattern */
     LABEL_SIZE = 64,            /* the two count labels */
-    FIRST_NAMES_SIZE = 16384    /* bytes the block of gauge names first has */
+    FIRST_NAMES_SIZE = 16384,   /* bytes the block of gauge names first has */
+    LAYOUT_EVERY = 500          /* aircraft items between two layouts of the tree */
 };
 
 /* The gauge files that the list shows, read before it gets them: their
@@ -41,8 +42,7 @@ struct ReportOpening {
     FoundGauges gauges;
     ReadingWindow reading;
     HTREEITEM root;                 /* "Planes" */
-    int rootStage;                  /* 0 until the root is to be expanded,
-                                       1 when that comes next, 2 after */
+    int aircraftShown;              /* aircraft items that went into the tree */
 };
 
 /* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
@@ -231,35 +231,37 @@ static void BeginReportFill(HWND window, void *opening)
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     report->report.tree = tree;
     report->report.aircraftItemsInserted = 0;
-    report->rootStage = 0;
+    report->aircraftShown = 0;
 }
 
 /* Fill step: the next gauge name into the list, the list shown once it has
-   them all, then the next aircraft item into the tree, and last the root
-   expanded (each aircraft's windows follow when it is first expanded):
-   with thousands of aircraft that lays them all out at once, so it comes
-   in a slice of its own. */
+   them all, then the next aircraft item into the tree. The root is
+   expanded with its first aircraft (each aircraft's windows follow when it
+   is first expanded), and the tree lays out what it has every LAYOUT_EVERY
+   items, ending the slice there: laying out thousands of items at once
+   would keep the window from answering for long. */
 static int FillNextReportItem(void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
+    HWND tree = report->report.tree;
     if (AddNextFoundGauge(&report->gauges))
         return FILL_MORE;
     if (!report->gauges.shown) {
         ShowFoundGauges(&report->gauges);
         return FILL_MORE;
     }
-    if (InsertNextReportAircraft(&report->report, report->root))
+    if (!InsertNextReportAircraft(&report->report, report->root)) {
+        if (report->aircraftShown == 0)
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+        return FILL_DONE;
+    }
+    if (++report->aircraftShown == 1)
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+    if (report->aircraftShown % LAYOUT_EVERY != 0)
         return FILL_MORE;
-    if (report->rootStage == 0) {
-        report->rootStage = 1;
-        return FILL_NEXT_SLICE;
-    }
-    if (report->rootStage == 1) {
-        SendMessageA(report->report.tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
-        report->rootStage = 2;
-        return FILL_NEXT_SLICE;
-    }
-    return FILL_DONE;
+    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+    return FILL_NEXT_SLICE;
 }
 
 /* The list and the tree are filled: the tree is painted, and the labels
