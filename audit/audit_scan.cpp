@@ -82,6 +82,7 @@ void TakeScan(ScanJob *job, HWND listView)
     job->listView = listView;
     job->rowCount = 0;
     job->rowsAdded = 0;
+    job->rowsIn = FALSE;
     if (g_exclusionSet == NULL || g_gaugeSet == NULL)
         return;
     job->rows = (void **)BlockAlloc((DWORD)(g_gaugeSet->count + 1) * sizeof(void *));
@@ -92,14 +93,20 @@ void TakeScan(ScanJob *job, HWND listView)
 }
 
 /* Fill step: the next gauge's row at the end of the list, unless the gauge
-   is excluded. Returns FILL_DONE when every record has been taken. */
+   is excluded. Once every record has been taken the slice ends, so that
+   the list's painting (EndScan) comes in a slice of its own; then FILL_DONE
+   is returned. */
 int AddNextScanRow(void *job)
 {
     ScanJob *scan = (ScanJob *)job;
-    if (scan->rows == NULL || scan->rowsAdded >= scan->rowCount)
+    if (scan->rows != NULL && scan->rowsAdded < scan->rowCount) {
+        AddGaugeRow(scan->listView, scan->rows[scan->rowsAdded++]);
+        return FILL_MORE;
+    }
+    if (scan->rows == NULL || scan->rowsIn)
         return FILL_DONE;
-    AddGaugeRow(scan->listView, scan->rows[scan->rowsAdded++]);
-    return FILL_MORE;
+    scan->rowsIn = TRUE;
+    return FILL_NEXT_SLICE;
 }
 
 /* The list has every row: it is painted, and the status line ends with

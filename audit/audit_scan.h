@@ -24,6 +24,7 @@ struct ScanJob {
     void **rows;                /* the records, in name order; null: none left */
     int rowCount;
     int rowsAdded;
+    BOOL rowsIn;                /* every row is in, the list still unpainted */
 };
 
 void CountSimulator(WorkProgress *progress, StringSet *catalogue, StringSet *exclusions, ScanGap *gap);
