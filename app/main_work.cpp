@@ -180,8 +180,8 @@ void OnMainFillTimer(HWND window)
 
 /* The work has ended (WM_WORK_DONE, or seen by the timer; the second notice
    of one end does nothing). A scan's count becomes the main window's sets,
-   and its rows go into the list, a slice at a time on the fill timer; a
-   Kill tells what it has to tell, then the scan that
+   and its rows go into the list, a slice at a time on the fill timer when
+   they are many; a Kill tells what it has to tell, then the scan that
    follows begins, unless it was stopped before it removed anything: the
    list then stays as it was and the status line says so. */
 void OnMainWorkDone(HWND window)
@@ -200,11 +200,12 @@ void OnMainWorkDone(HWND window)
         EndMainWork(window);
         return;
     }
-    /* the rows go in from the next tick on: emptying the list and
-       releasing the old sets take their time already */
     TakeScan(&s_main.scan, listView);
     s_main.filling = TRUE;
-    SetTimer(window, FILL_TIMER, FILL_TIMER_MS, NULL);
+    if (FillSlice(AddNextScanRow, &s_main.scan))
+        EndScanWork(window);
+    else
+        SetTimer(window, FILL_TIMER, FILL_TIMER_MS, NULL);
 }
 
 /* The window goes while work runs (destroyed without a close): the work is

@@ -34,7 +34,7 @@
 /* The window's timer that fills in slices, its period, and a slice's time. */
 #define FILL_TIMER 0x5702
 #define FILL_TIMER_MS 10
-#define FILL_SLICE_MS 25
+#define FILL_SLICE_MS 40
 
 typedef void (*WorkProcedure)(void *context, WorkProgress *progress);
 /* What a step of a filling tells: all is done; go on; or end this slice
