@@ -315,9 +315,12 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_CONTEXTMENU:
         return OnMainContextMenu(window, (HWND)wParam, lParam);
     case WM_TIMER:
-        if (wParam != WORK_TIMER)
+        if (wParam == WORK_TIMER)
+            OnMainWorkTimer(window);
+        else if (wParam == FILL_TIMER)
+            OnMainFillTimer(window);
+        else
             return FALSE;
-        OnMainWorkTimer(window);
         return TRUE;
     case WM_WORK_DONE:
         OnMainWorkDone(window);
@@ -325,7 +328,7 @@ INT_PTR CALLBACK MainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_SETCURSOR:
         return SetMainWorkCursor(window, lParam);
     case WM_DESTROY:
-        AbandonMainWork();
+        AbandonMainWork(window);
         return FALSE;
     }
     return FALSE;

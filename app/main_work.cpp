@@ -26,6 +26,7 @@ struct MainWork {
     KillJob kill;
     BOOL wasEnabled[WORK_CONTROLS]; /* each control's state as the work began */
     int focusId;                    /* the control that had the focus then; 0: none */
+    BOOL filling;                   /* a scan's rows go into the list */
 };
 
 static MainWork s_main;
@@ -160,17 +161,34 @@ void OnMainWorkTimer(HWND window)
         ShowMainProgress(window, &snapshot);
 }
 
+/* The scan's rows are all in the list: the status line says how the scan
+   ended, and the controls come back. */
+static void EndScanWork(HWND window)
+{
+    KillTimer(window, FILL_TIMER);
+    s_main.filling = FALSE;
+    EndScan(&s_main.scan, GetDlgItem(window, IDC_STATUS));
+    EndMainWork(window);
+}
+
+/* The fill timer: the next slice of a scan's rows. */
+void OnMainFillTimer(HWND window)
+{
+    if (s_main.filling && FillSlice(AddNextScanRow, &s_main.scan))
+        EndScanWork(window);
+}
+
 /* The work has ended (WM_WORK_DONE, or seen by the timer; the second notice
-   of one end does nothing). A scan's count becomes the main window's sets
-   and list; a Kill tells what it has to tell, then the scan that follows
-   begins, unless it was stopped before it removed anything: the list then
-   stays as it was and the status line says so. */
+   of one end does nothing). A scan's count becomes the main window's sets,
+   and its rows go into the list, a slice at a time on the fill timer when
+   they are many; a Kill tells what it has to tell, then the scan that
+   follows begins, unless it was stopped before it removed anything: the
+   list then stays as it was and the status line says so. */
 void OnMainWorkDone(HWND window)
 {
     if (!EndBackgroundWork(&s_main.work))
         return;
     HWND listView = GetDlgItem(window, IDC_GAUGE_LIST);
-    HWND statusLine = GetDlgItem(window, IDC_STATUS);
     if (s_main.busy == MAIN_KILLING) {
         FinishKill(&s_main.kill, listView);
         if (s_main.kill.outcome != KILL_STOPPED) {
@@ -178,21 +196,28 @@ void OnMainWorkDone(HWND window)
             return;
         }
         char status[UI_TEXT_SIZE];
-        SetWindowTextA(statusLine, LoadUiText(IDS_KILL_STOPPED, status, sizeof(status)));
-    } else {
-        FinishScan(&s_main.scan, listView, statusLine);
+        SetDlgItemTextA(window, IDC_STATUS, LoadUiText(IDS_KILL_STOPPED, status, sizeof(status)));
+        EndMainWork(window);
+        return;
     }
-    EndMainWork(window);
+    TakeScan(&s_main.scan, listView);
+    s_main.filling = TRUE;
+    if (FillSlice(AddNextScanRow, &s_main.scan))
+        EndScanWork(window);
+    else
+        SetTimer(window, FILL_TIMER, FILL_TIMER_MS, NULL);
 }
 
 /* The window goes while work runs (destroyed without a close): the work is
    asked to stop and waited for, and what it made is let go, so that a main
    window made later starts idle. */
-void AbandonMainWork(void)
+void AbandonMainWork(HWND window)
 {
     if (!MainWorkBusy())
         return;
     AbandonBackgroundWork(&s_main.work);
+    KillTimer(window, FILL_TIMER);
+    s_main.filling = FALSE;
     DropScan(&s_main.scan);
     BlockFree(s_main.kill.names);
     s_main.kill.names = NULL;

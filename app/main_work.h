@@ -17,7 +17,8 @@ void StartMainKill(HWND window, int method);
 void StopMainWork(void);
 void OnMainWorkTimer(HWND window);
 void OnMainWorkDone(HWND window);
-void AbandonMainWork(void);
+void OnMainFillTimer(HWND window);
+void AbandonMainWork(HWND window);
 BOOL SetMainWorkCursor(HWND window, LPARAM hit);
 
 #endif

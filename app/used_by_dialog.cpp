@@ -74,13 +74,13 @@ static void BeginUsedByFill(HWND, void *view)
     opening->rowsShown = 0;
 }
 
-/* Fill step: the next row of the list. Returns FALSE when every row is
-   in. */
-static BOOL AddNextUsedByRow(void *view)
+/* Fill step: the next row of the list. Returns FILL_DONE when every row
+   is in. */
+static int AddNextUsedByRow(void *view)
 {
     UsedByView *opening = (UsedByView *)view;
     if (opening->rowsShown >= opening->list.rowCount)
-        return FALSE;
+        return FILL_DONE;
     const UsedByRow *row = &opening->list.rows[opening->rowsShown];
     LVITEMA item;
     ZeroMemory(&item, sizeof(item));
@@ -93,7 +93,7 @@ static BOOL AddNextUsedByRow(void *view)
         SetListCellText(opening->listView, index, 2, row->entry);
         SetListCellText(opening->listView, index, 3, UsedByAircraft(row));
     }
-    return TRUE;
+    return FILL_MORE;
 }
 
 /* The list is filled: it is painted, the note says when there are no

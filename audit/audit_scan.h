@@ -14,16 +14,25 @@
 #include "support/work_progress.h"
 
 /* One scan's count: the catalogue and the exclusion set that it fills, and
-   what it could not read. */
+   what it could not read; once taken into the main window, the catalogue's
+   records in name order, for the list to get a slice at a time. */
 struct ScanJob {
     StringSet *catalogue;       /* null: nothing is counted */
     StringSet *exclusions;
     ScanGap gap;
+    HWND listView;              /* the list that gets the rows */
+    void **rows;                /* the records, in name order; null: none left */
+    int rowCount;
+    int rowsAdded;
+    BOOL rowsIn;                /* every row is in, the list still unpainted */
 };
 
 void CountSimulator(WorkProgress *progress, StringSet *catalogue, StringSet *exclusions, ScanGap *gap);
 void BeginScan(ScanJob *job);
 void CountScan(void *job, WorkProgress *progress);
+void TakeScan(ScanJob *job, HWND listView);
+int AddNextScanRow(void *job);
+void EndScan(ScanJob *job, HWND statusLine);
 void FinishScan(ScanJob *job, HWND listView, HWND statusLine);
 void DropScan(ScanJob *job);
 void RunAuditScan(HWND listView, HWND statusLine);

@@ -42,7 +42,9 @@
    that sends the main window WM_NULL every 2 ms and waits for the answer, as
    a user's click would: <step>_longest_wait_ms, the longest stretch of the
    step without an answer (every window of the program is the one interface
-   thread's, so the main window's answer is theirs), and <step>_answers.
+   thread's, so the main window's answer is theirs), when it began
+   (<step>_longest_wait_began_ms, from the step's start; a step that times
+   from a stop may begin before it), and <step>_answers.
 
    A step that runs out of time prints <step>_result=did not finish within N
    s; the program is then ended and started again for the next step, which is
@@ -99,6 +101,7 @@ struct Pinger {
     HWND window;            /* null: nothing to ask */
     double lastAnswer;      /* NowMs of the last answer, or of the step's start */
     double longest;         /* the longest stretch without an answer so far */
+    double longestEnd;      /* NowMs at which that stretch ended */
     int answers;
     volatile LONG stop;
 };
@@ -220,8 +223,10 @@ static DWORD WINAPI PingLoop(LPVOID unused)
             double now = NowMs();
             EnterCriticalSection(&g_pinger.lock);
             if (answered && g_pinger.window == window) {
-                if (now - g_pinger.lastAnswer > g_pinger.longest)
+                if (now - g_pinger.lastAnswer > g_pinger.longest) {
                     g_pinger.longest = now - g_pinger.lastAnswer;
+                    g_pinger.longestEnd = now;
+                }
                 g_pinger.lastAnswer = now;
                 g_pinger.answers++;
             }
@@ -240,17 +245,25 @@ static void PingWindow(HWND window)
     g_pinger.window = window;
     g_pinger.lastAnswer = NowMs();
     g_pinger.longest = 0;
+    g_pinger.longestEnd = g_pinger.lastAnswer;
     g_pinger.answers = 0;
     LeaveCriticalSection(&g_pinger.lock);
 }
 
 /* The longest stretch without an answer so far, the one still open
-   included, and the answers; -1 when the pinger asks no window. */
-static double LongestWait(int *answers)
+   included, when it began (NowMs, in *began) and the answers; -1 when the
+   pinger asks no window. */
+static double LongestWait(int *answers, double *began)
 {
     EnterCriticalSection(&g_pinger.lock);
-    double open = NowMs() - g_pinger.lastAnswer;
-    double longest = open > g_pinger.longest ? open : g_pinger.longest;
+    double now = NowMs();
+    double longest = g_pinger.longest;
+    double end = g_pinger.longestEnd;
+    if (now - g_pinger.lastAnswer > longest) {
+        longest = now - g_pinger.lastAnswer;
+        end = now;
+    }
+    *began = end - longest;
     if (g_pinger.window == NULL)
         longest = -1;
     *answers = g_pinger.answers;
@@ -308,9 +321,11 @@ static void EndStep(const Step *step, const Program *program)
     PrintStepFigure(step->name, "growth_kb", (double)(highest - step->startWorkingSet) / 1024.0);
     PrintStepFigure(step->name, "end_kb", workingSet / 1024.0);
     int answers = 0;
-    double longest = LongestWait(&answers);
+    double began = 0;
+    double longest = LongestWait(&answers, &began);
     if (longest >= 0) {
         PrintStepFigure(step->name, "longest_wait_ms", longest);
+        PrintStepFigure(step->name, "longest_wait_began_ms", began - step->start);
         PrintStepFigure(step->name, "answers", answers);
     }
     PrintStepText(step->name, "result", "finished");

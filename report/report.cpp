@@ -21,7 +21,8 @@ int g_reportAircraftCount;
 enum {
     GAUGE_PATTERN_SIZE = 1024,  /* the gauges folder's search pattern */
     LABEL_SIZE = 64,            /* the two count labels */
-    FIRST_NAMES_SIZE = 16384    /* bytes the block of gauge names first has */
+    FIRST_NAMES_SIZE = 16384,   /* bytes the block of gauge names first has */
+    LAYOUT_EVERY = 500          /* aircraft items between two layouts of the tree */
 };
 
 /* The gauge files that the list shows, read before it gets them: their
@@ -35,6 +36,7 @@ struct FoundGauges {
     DWORD size;
     DWORD added;                    /* offset of the next name for the list */
     int extent;                     /* 0 while there is no name */
+    BOOL shown;                     /* the list has them all and is painted */
 };
 
 /* One opening of the Report: what its tree and its list read, and the
@@ -44,6 +46,7 @@ struct ReportOpening {
     FoundGauges gauges;
     ReadingWindow reading;
     HTREEITEM root;                 /* "Planes" */
+    int aircraftShown;              /* aircraft items that went into the tree */
 };
 
 /* Runs the Report modally over owner. Returns its end code: 1 after OK, 2
@@ -166,6 +169,15 @@ static void BeginFoundGauges(FoundGauges *found, HWND list)
     found->font = (HFONT)SendMessageA(list, WM_GETFONT, 0, 0);
 }
 
+/* The list has every name: it is as wide as its widest name, and painted. */
+static void ShowFoundGauges(FoundGauges *found)
+{
+    WidenFoundGauges(found);
+    SendMessageA(found->list, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(found->list, NULL, TRUE);
+    found->shown = TRUE;
+}
+
 /* Fills listBox with the simulator's gauge files, lower-cased, and widens its
    horizontal extent to the widest name (plus the scroll bar allowance); the
    extent only grows. Without a device context the names are still listed
@@ -179,9 +191,7 @@ void FillFoundGauges(HWND listBox)
     SendMessageA(listBox, WM_SETREDRAW, FALSE, 0);
     while (AddNextFoundGauge(&found))
         ;
-    WidenFoundGauges(&found);
-    SendMessageA(listBox, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listBox, NULL, TRUE);
+    ShowFoundGauges(&found);
     BlockFree(found.names);
 }
 
@@ -225,32 +235,47 @@ static void BeginReportFill(HWND window, void *opening)
     SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
     report->report.tree = tree;
     report->report.aircraftItemsInserted = 0;
+    report->aircraftShown = 0;
 }
 
-/* Fill step: the next gauge name into the list, then the next aircraft
-   item into the tree. */
-static BOOL FillNextReportItem(void *opening)
+/* Fill step: the next gauge name into the list, the list shown once it has
+   them all, then the next aircraft item into the tree. The root is
+   expanded with its first aircraft (each aircraft's windows follow when it
+   is first expanded), and the tree lays out what it has every LAYOUT_EVERY
+   items, ending the slice there: laying out thousands of items at once
+   would keep the window from answering for long. */
+static int FillNextReportItem(void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
+    HWND tree = report->report.tree;
     if (AddNextFoundGauge(&report->gauges))
-        return TRUE;
-    return InsertNextReportAircraft(&report->report, report->root);
+        return FILL_MORE;
+    if (!report->gauges.shown) {
+        ShowFoundGauges(&report->gauges);
+        return FILL_MORE;
+    }
+    if (!InsertNextReportAircraft(&report->report, report->root)) {
+        if (report->aircraftShown == 0)
+            SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+        return FILL_DONE;
+    }
+    if (++report->aircraftShown == 1)
+        SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
+    if (report->aircraftShown % LAYOUT_EVERY != 0)
+        return FILL_MORE;
+    SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
+    SendMessageA(tree, WM_SETREDRAW, FALSE, 0);
+    return FILL_NEXT_SLICE;
 }
 
-/* The list and the tree are filled: the list is as wide as its widest
-   name, the root is expanded (each aircraft's windows follow when it is
-   first expanded), both are painted, and the labels count every window and
-   gauge. */
+/* The list and the tree are filled: the tree is painted, and the labels
+   count every window and gauge. */
 static void OnReportFilled(HWND window, void *opening)
 {
     ReportOpening *report = (ReportOpening *)opening;
     HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
-    WidenFoundGauges(&report->gauges);
-    SendMessageA(report->gauges.list, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(report->gauges.list, NULL, TRUE);
     g_reportPanelCount = report->report.panelCount;
     g_reportAircraftCount = report->report.aircraftCount;
-    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, (LPARAM)report->root);
     SendMessageA(tree, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(tree, NULL, TRUE);
     SetReportLabels(window);

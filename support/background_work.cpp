@@ -130,15 +130,18 @@ BOOL AnyBackgroundWork(void)
     return s_running > 0;
 }
 
-/* Takes steps of a filling until it is done or FILL_SLICE_MS have passed.
-   Returns TRUE when it is done; else the caller goes on at its next
-   FILL_TIMER tick. */
+/* Takes steps of a filling until it is done, a step ends the slice, or
+   FILL_SLICE_MS have passed. Returns TRUE when it is done; else the caller
+   goes on at its next FILL_TIMER tick. */
 BOOL FillSlice(FillStep step, void *context)
 {
     DWORD start = GetTickCount();
     for (int steps = 1;; steps++) {
-        if (!step(context))
+        int told = step(context);
+        if (told == FILL_DONE)
             return TRUE;
+        if (told == FILL_NEXT_SLICE)
+            return FALSE;
         /* the clock is asked every few steps: a step is short */
         if (steps % 16 == 0 && GetTickCount() - start >= FILL_SLICE_MS)
             return FALSE;

@@ -34,11 +34,15 @@
 /* The window's timer that fills in slices, its period, and a slice's time. */
 #define FILL_TIMER 0x5702
 #define FILL_TIMER_MS 10
-#define FILL_SLICE_MS 25
+#define FILL_SLICE_MS 40
 
 typedef void (*WorkProcedure)(void *context, WorkProgress *progress);
-/* One step of a filling; returns FALSE once there is nothing left to do. */
-typedef BOOL (*FillStep)(void *context);
+/* What a step of a filling tells: all is done; go on; or end this slice
+   here and go on in the next, so that a step known to be long comes first
+   in a slice of its own. */
+enum { FILL_DONE = 0, FILL_MORE = 1, FILL_NEXT_SLICE = 2 };
+/* One step of a filling; returns one of the above. */
+typedef int (*FillStep)(void *context);
 
 struct BackgroundWork {
     WorkProcedure procedure;

@@ -21,7 +21,7 @@ struct ReadingWindowParts {
     int progressControl;            /* tells how far the reading is */
     WorkProcedure read;             /* the reading, on the worker */
     void (*beginFill)(HWND window, void *context);
-    FillStep fillStep;              /* one row; FALSE when all are in */
+    FillStep fillStep;              /* one row; FILL_DONE when all are in */
     void (*filled)(HWND window, void *context); /* the list is enabled then */
 };
 

@@ -15,6 +15,7 @@
 #include "common/e2e_removal.h"
 #include "common/test_util.h"
 #include "res/resource.h"
+#include "support/number_text.h"
 
 namespace {
 
@@ -314,7 +315,7 @@ TEST_F(Responsive, AScanAnswersShowsItsProgressStartsNothingElseAndStopsOnEsc)
 
 TEST_F(Responsive, TheReadingWindowsAndKillAnswerAndShowTheirProgress)
 {
-    const BusyShape shape = { 150, 1200, 400 };
+    const BusyShape shape = { 150, 1200, 1000 };
     ASSERT_NO_FATAL_FAILURE(Start("busykill", shape));
     Pinger pinger(main);
 
@@ -354,7 +355,8 @@ TEST_F(Responsive, TheReadingWindowsAndKillAnswerAndShowTheirProgress)
     pinger.Stop();
     EXPECT_EQ(0, pinger.Unanswered()) << "a window did not answer within " << ANSWER_BOUND_MS
                                       << " ms; longest answer " << pinger.LongestMs() << " ms";
-    std::string total = " of " + std::to_string(shape.spareGauges) + ")";
+    char number[NUMBER_TEXT_SIZE];
+    std::string total = " of " + std::string(FormatThousands(number, shape.spareGauges)) + ")";
     std::vector<std::string> moving = pinger.Texts("Moving spare");
     bool counted = false;
     for (const std::string &text : moving)

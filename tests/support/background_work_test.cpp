@@ -180,6 +180,46 @@ TEST(BackgroundWork, RunWorkHereShowsEachTextAtOnceOnThisThread)
     DestroyWindow(status);
 }
 
+/* A filling that tells its steps: how many were taken, and what each one
+   tells (a list of answers, FILL_MORE after its end). */
+struct Filling {
+    std::vector<int> answers;
+    size_t taken = 0;
+    DWORD sleepMs = 0;
+};
+
+int TellStep(void *context)
+{
+    Filling *filling = (Filling *)context;
+    int answer = filling->taken < filling->answers.size() ? filling->answers[filling->taken] : FILL_MORE;
+    filling->taken++;
+    if (filling->sleepMs > 0)
+        Sleep(filling->sleepMs);
+    return answer;
+}
+
+/* A slice takes steps until one tells that all is done (the filling is
+   done) or that the slice ends there, or until its time has passed; the
+   next slice goes on with the next step. */
+TEST(FillSlice, EndsWhereAStepTellsOrWhenItsTimeHasPassed)
+{
+    Filling told;
+    told.answers = { FILL_MORE, FILL_MORE, FILL_NEXT_SLICE, FILL_NEXT_SLICE, FILL_MORE, FILL_DONE };
+    EXPECT_FALSE(FillSlice(TellStep, &told));
+    EXPECT_EQ(3u, told.taken) << "the first slice";
+    EXPECT_FALSE(FillSlice(TellStep, &told));
+    EXPECT_EQ(4u, told.taken) << "a slice of one step";
+    EXPECT_TRUE(FillSlice(TellStep, &told));
+    EXPECT_EQ(6u, told.taken) << "the last slice";
+
+    Filling endless;
+    endless.answers.assign(1000, FILL_MORE);
+    endless.sleepMs = 2;
+    EXPECT_FALSE(FillSlice(TellStep, &endless));
+    EXPECT_GE(endless.taken, 16u) << "a slice asks the clock every 16 steps";
+    EXPECT_LT(endless.taken, 1000u) << "the slice did not end when its time had passed";
+}
+
 TEST(WorkProgress, StepsTextsGroupThousandsAndANullRecordIsNobody)
 {
     struct Case {
