@@ -11,6 +11,8 @@
 
 /* Size of a folder or search path of the walk. */
 #define WALK_PATH_SIZE 2048
+/* Bytes a folder's listing first has room for; it doubles from there. */
+#define FIRST_LISTING_SIZE 1024
 
 /* TRUE when a search that found nothing found nothing because there is
    nothing (no such file or folder), not because it could not look. */
@@ -92,13 +94,18 @@ static HANDLE StartSearch(AircraftWalk *walk, const char *pattern, const char *f
 }
 
 /* Takes the next entry of a search; at its end, a search that stopped for
-   another reason than having no more entries notes the gap. */
-static BOOL NextEntry(AircraftWalk *walk, HANDLE search, const char *folder, WIN32_FIND_DATAA *found)
+   another reason than having no more entries notes the gap (and clears
+   *whole, when given). */
+static BOOL NextEntry(AircraftWalk *walk, HANDLE search, const char *folder, WIN32_FIND_DATAA *found,
+                      BOOL *whole)
 {
     if (FindNextFileA(search, found))
         return TRUE;
-    if (GetLastError() != ERROR_NO_MORE_FILES)
+    if (GetLastError() != ERROR_NO_MORE_FILES) {
         NoteGap(walk->gap, SCAN_GAP_FOLDER, folder);
+        if (whole != NULL)
+            *whole = FALSE;
+    }
     return FALSE;
 }
 
@@ -114,6 +121,29 @@ static BOOL WalkStopped(AircraftWalk *walk)
     walk->stopped = TRUE;
     NoteStop(walk->gap);
     return TRUE;
+}
+
+/* The names of one folder's entries, gathered for the walk's listing
+   visitor (see AircraftListingVisitor). */
+struct ListedNames {
+    char *text;
+    DWORD used;
+    DWORD size;
+    BOOL whole;                     /* every entry found is in it */
+};
+
+/* Adds name to the listing; one that finds no room makes it not whole. */
+static void KeepListedName(ListedNames *names, const char *name)
+{
+    DWORD length = (DWORD)lstrlenA(name) + 1;
+    char *text = (char *)BlockGrow(names->text, &names->size, names->used + length, FIRST_LISTING_SIZE);
+    if (text == NULL) {
+        names->whole = FALSE;
+        return;
+    }
+    names->text = text;
+    CopyMemory(text + names->used, name, length);
+    names->used += length;
 }
 
 /* Hands every file of folder that matches name (panel.cfg or aircraft.cfg,
@@ -137,7 +167,7 @@ static int VisitFilesNamed(AircraftWalk *walk, const char *folder, const char *n
             files++;
             visit(walk->context, path);
         }
-    } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found));
+    } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found, NULL));
     FindClose(search);
     return files;
 }
@@ -182,8 +212,8 @@ static void ShowEnteredFolder(AircraftWalk *walk, const char *path)
 
 /* Walks folder and every folder below it, depth first, naming each
    sub-folder in the progress record ("Scanning " and its path) as the walk
-   enters it, and hands each folder's panel.cfg and aircraft.cfg files on
-   after all of its sub-folders (see AircraftWalk). What cannot be listed or
+   enters it, and hands each folder's listing, then its panel.cfg and
+   aircraft.cfg files on after all of its sub-folders (see AircraftWalk). What cannot be listed or
    named is passed over, and the gap is noted; a stop ends the walk at its
    next folder or file. */
 void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
@@ -191,6 +221,7 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
     char pattern[WALK_PATH_SIZE];
     char path[WALK_PATH_SIZE];
     WIN32_FIND_DATAA found;
+    ListedNames names = { NULL, 0, 0, FALSE };
     if (WalkStopped(walk))
         return;
     if (walk->progress != NULL && walk->scanning[0] == '\0')
@@ -205,7 +236,13 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
         }
         HANDLE search = StartSearch(walk, pattern, folder, &found);
         if (search != INVALID_HANDLE_VALUE) {
+            names.whole = TRUE;
             do {
+                if (walk->folderListing != NULL) {
+                    KeepListedName(&names, found.cFileName);
+                    if (found.cAlternateFileName[0] != '\0')
+                        KeepListedName(&names, found.cAlternateFileName);
+                }
                 if (!IsSubFolderEntry(&found))
                     continue;
                 if (PathInFolder(path, sizeof(path), folder, found.cFileName) == NULL) {
@@ -220,12 +257,17 @@ void WalkAircraftFolder(AircraftWalk *walk, const char *folder)
                     walk->firstLevelEntered++;
                     ShowFirstLevel(walk);
                 }
-            } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found));
+            } while (!WalkStopped(walk) && NextEntry(walk, search, folder, &found, &names.whole));
             FindClose(search);
         }
     }
-    if (WalkStopped(walk))
+    if (WalkStopped(walk)) {
+        BlockFree(names.text);
         return;
+    }
+    if (walk->folderListing != NULL)
+        walk->folderListing(walk->context, folder, names.text != NULL ? names.text : "", names.used, names.whole);
+    BlockFree(names.text);
     if (walk->panelFile != NULL)
         walk->panelFiles += VisitFilesNamed(walk, folder, "panel.cfg", walk->panelFile);
     if (walk->configFile != NULL && !WalkStopped(walk))

@@ -1,6 +1,6 @@
 /* The one walk of a simulator's aircraft folder: every folder in it and
    below it, depth first, each folder's sub-folders before its own files,
-   handing on its panel.cfg and aircraft.cfg files; and the aircraft
+   handing on its listing and its panel.cfg and aircraft.cfg files; and the aircraft
    variations of those aircraft.cfg files, with the panel file that each
    selects. What cannot be listed, or named within the path buffers and the
    system's path limit, is passed over and noted in the walk's gap record.
@@ -21,6 +21,11 @@
 #define VARIATION_PANEL_SIZE 256
 
 typedef void (*AircraftFileVisitor)(void *context, const char *path);
+/* The listing of a folder as the walk read it: the long and, where there
+   is one, the short name of each of its entries, each NUL-ended, one after
+   another (length bytes); whole tells that it was read to its end. */
+typedef void (*AircraftListingVisitor)(void *context, const char *folder, const char *names, DWORD length,
+                                       BOOL whole);
 
 /* One walk and what it found. */
 struct AircraftWalk {
@@ -32,7 +37,10 @@ struct AircraftWalk {
                                        null: nowhere */
     AircraftFileVisitor panelFile;  /* each panel.cfg; null when not wanted */
     AircraftFileVisitor configFile; /* each aircraft.cfg; null when not wanted */
-    void *context;                  /* handed to both */
+    AircraftListingVisitor folderListing;   /* each folder's listing, before
+                                       its files are handed on; null when
+                                       not wanted */
+    void *context;                  /* handed to all three */
     int panelFiles;                 /* the panel files found */
     int depth;                      /* of the folder walked: 0 for the first */
     int firstLevel;                 /* sub-folders of the first folder */

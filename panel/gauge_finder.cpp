@@ -24,17 +24,17 @@
       when the folder holds an entry whose long or short name the file
       system takes for X: the two have as many UTF-16 units and are equal
       unit by unit but for case. The folder's listing (taken once, read to
-      its end) folds every entry's names to one byte per unit, an ASCII
+      its end) folds every entry's names to one byte per unit: an ASCII
       letter lower-cased, another ASCII character as it is, any other unit
       "unknown"; X is folded alike. Where both units are ASCII, the file
-      system takes them for equal exactly when their folded bytes are equal
-      (no unit beyond ASCII upper-cases to an ASCII character and the other
-      way round but for what "unknown" covers); an unknown unit is taken to
-      match anything. So when no listed name matches X, no entry can be X,
-      and the question is left out (at once when no listed name is as
-      long as X). A listed name whose unit the code page
+      system takes them for equal exactly when their folded bytes are
+      equal; where one is not, its case cannot be told here (a unit beyond
+      ASCII may upper-case to an ASCII letter, as the dotless i does), so an
+      unknown unit matches anything. A listed name whose unit the code page
       cannot spell comes back with its default character '?', which no file
-      name holds: it counts as unknown too.
+      name holds: that unit counts as unknown too. So when no listed name
+      matches X, no entry can be X, and the question is left out (at once
+      when no listed name is as long as X).
 
    Everything else (a name that is not plain, a listing that could not be
    read whole, a listed name that may match) is asked of the file system as
@@ -74,6 +74,7 @@ struct KeptAnswer {
     BOOL found;
 };
 
+/* What a finder keeps for its reading. */
 struct GaugeFinder {
     char gaugesFolder[MAX_PATH * 2];
     FolderListing gauges;
@@ -228,13 +229,19 @@ static BOOL IndexListedNames(FolderListing *listing)
     return TRUE;
 }
 
-/* Lists folder into listing: the folded long and short name of each of its
-   entries. A listing that cannot be read to its end is not whole. */
-static void ListFolder(FolderListing *listing, const char *folder)
+/* Makes listing the one of folder, emptied, as a listing that was tried. */
+static void StartListing(FolderListing *listing, const char *folder)
 {
     ForgetListing(listing);
     lstrcpynA(listing->folder, folder, sizeof(listing->folder));
     listing->taken = TRUE;
+}
+
+/* Lists folder into listing: the folded long and short name of each of its
+   entries. A listing that cannot be read to its end is not whole. */
+static void ListFolder(FolderListing *listing, const char *folder)
+{
+    StartListing(listing, folder);
     char pattern[MAX_PATH * 2];
     if (PathInFolder(pattern, sizeof(pattern), folder, "*") == NULL)
         return;
@@ -381,6 +388,26 @@ static BOOL FoundInGaugesFolder(GaugeFinder *finder, const char *gaugeName)
     finder->answerCount++;
     *AnswerSlot(finder, answer->name, hash) = (DWORD)finder->answerCount;
     return found;
+}
+
+/* Takes the listing of folder as a walk read it (names: the long and short
+   names of its entries, each NUL-ended, length bytes; whole: read to its
+   end) for the panel files in folder that are asked for next, so that the
+   finder need not list the folder again. */
+void KeepFolderListing(GaugeFinder *finder, const char *folder, const char *names, DWORD length, BOOL whole)
+{
+    if (finder == NULL)
+        return;
+    /* the folder as GaugeIsFound makes it from a panel file's path in it */
+    char key[MAX_PATH * 2];
+    if (PathInFolder(key, sizeof(key), folder, "") == NULL)
+        return;
+    FolderListing *listing = &finder->panel;
+    StartListing(listing, key);
+    BOOL kept = whole;
+    for (DWORD at = 0; kept && at < length; at += (DWORD)lstrlenA(names + at) + 1)
+        kept = KeepListedName(listing, names + at);
+    listing->whole = kept && IndexListedNames(listing);
 }
 
 /* Makes a finder for one reading of the panels of the simulator whose

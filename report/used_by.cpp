@@ -288,6 +288,13 @@ static void KeepVariation(void *context, const AircraftVariation *variation)
     walk->variationsUsed += pathLength + titleLength;
 }
 
+/* Walk visitor: hands the finder the listing of a folder that the walk
+   read, for the panel file in it that comes next. */
+static void KeepListing(void *context, const char *folder, const char *names, DWORD length, BOOL whole)
+{
+    KeepFolderListing(((UsedByWalk *)context)->finder, folder, names, length, whole);
+}
+
 /* Walk visitor: keeps the variations of one aircraft.cfg. */
 static void KeepConfigFile(void *context, const char *path)
 {
@@ -439,6 +446,7 @@ int GatherUsedByRuleWith(UsedByList *list, const char *gaugeName, int rule, Work
     panels.progress = progress;
     panels.panelFile = CollectPanelFile;
     panels.configFile = rowsExpected ? KeepConfigFile : NULL;
+    panels.folderListing = walk.finder != NULL ? KeepListing : NULL;
     panels.context = &walk;
     for (walk.folder = FirstContainer(&walk.containers); walk.folder != NULL && !panels.stopped;
          walk.folder = NextContainer(&walk.containers, walk.folder)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "audit/audit_test_window.h"
+#include "panel/aircraft_walk.h"
 #include "panel/gauge_finder.h"
 #include "panel/panel_file.h"
 #include "support/path_list.h"
@@ -130,6 +131,69 @@ TEST_F(GaugeFinderTest, AnswersAsGaugeIsFound)
         }
     }
     FreeGaugeFinder(shared);
+}
+
+/* What the walk of the next test works with. */
+struct ListingWalk {
+    GaugeFinder *finder;
+    std::string gauges;
+    std::vector<FinderCase> cases;
+    std::string root;
+    int asked;
+};
+
+void KeepWalkedListing(void *context, const char *folder, const char *names, DWORD length, BOOL whole)
+{
+    KeepFolderListing(((ListingWalk *)context)->finder, folder, names, length, whole);
+}
+
+/* Walk visitor: asks the table's cases of the panel file's folder. */
+void AskCasesOfPanel(void *context, const char *path)
+{
+    ListingWalk *walk = (ListingWalk *)context;
+    for (const FinderCase &c : walk->cases) {
+        std::string panel = walk->root + "\\aircraft\\" + c.panel + "\\panel\\panel.cfg";
+        if (lstrcmpiA(panel.c_str(), path) != 0)
+            continue;
+        walk->asked++;
+        EXPECT_EQ(GaugeIsFound(path, walk->gauges.c_str(), c.gauge.c_str()),
+                  FindGauge(walk->finder, path, walk->gauges.c_str(), c.gauge.c_str()))
+            << "case " << c.name << ", with the walk's listing: '" << c.gauge << "' in " << c.panel;
+    }
+}
+
+/* A finder that the walk hands each folder's listing (as the Missing
+   gauges reading does) answers as GaugeIsFound for every case. */
+TEST_F(GaugeFinderTest, AListingHandedOverByTheWalkAnswersAlike)
+{
+    ListingWalk listing = { CreateGaugeFinder(gauges.c_str()), gauges, Cases(), root, 0 };
+    AircraftWalk walk;
+    ZeroMemory(&walk, sizeof(walk));
+    walk.panelFile = AskCasesOfPanel;
+    walk.folderListing = KeepWalkedListing;
+    walk.context = &listing;
+    WalkAircraftFolder(&walk, (root + "\\aircraft").c_str());
+    EXPECT_EQ((int)Cases().size(), listing.asked) << "cases asked in the walk";
+    FreeGaugeFinder(listing.finder);
+
+    /* the listing kept is the one answered from: one that lacks a file of
+       the folder hides it, and a listing not read whole hides nothing */
+    std::string folder = root + "\\aircraft\\a\\panel";
+    std::string panel = PanelPath("a");
+    const char names[] = "panel.cfg\0Shared.DLL\0";
+    struct Case {
+        const char *name;
+        BOOL whole;
+        BOOL found;
+    };
+    const Case cases[] = { { "a whole listing without it", TRUE, FALSE }, { "a listing not whole", FALSE, TRUE } };
+    for (const Case &c : cases) {
+        GaugeFinder *finder = CreateGaugeFinder(gauges.c_str());
+        KeepFolderListing(finder, folder.c_str(), names, sizeof(names) - 1, c.whole);
+        EXPECT_EQ(c.found, FindGauge(finder, panel.c_str(), gauges.c_str(), "local")) << "case " << c.name;
+        EXPECT_TRUE(FindGauge(finder, panel.c_str(), gauges.c_str(), "shared")) << "case " << c.name;
+        FreeGaugeFinder(finder);
+    }
 }
 
 /* A finder made for one gauges folder, asked of another, or none at all,
