@@ -77,6 +77,17 @@ static void ListIfOnlyInside(void *context, void *item)
     gauge->excluded = g_exclusionSet != NULL && SetFind(g_exclusionSet, whole->name) != NULL;
 }
 
+/* Writes into out (size bytes) the folder of the aircraft.cfg at
+   configPath, without its final '\\': the folder the list is of. Returns
+   out. */
+char *OnlyAircraftFolder(char *out, int size, const char *configPath)
+{
+    lstrcpynA(out, configPath, size);
+    ParentDirectory(out);
+    StripBackslash(out);
+    return out;
+}
+
 /* Fills list (its old content is not looked at) with the gauge files of the
    main window's catalogue whose every entry lies in a panel file inside
    the folder of the aircraft.cfg at configPath; see
@@ -99,9 +110,7 @@ int GatherOnlyAircraft(OnlyAircraftList *list, const char *configPath)
 int GatherOnlyAircraftWith(OnlyAircraftList *list, const char *configPath, WorkProgress *progress)
 {
     ZeroMemory(list, sizeof(*list));
-    lstrcpynA(list->folder, configPath, sizeof(list->folder));
-    ParentDirectory(list->folder);
-    StripBackslash(list->folder);
+    OnlyAircraftFolder(list->folder, sizeof(list->folder), configPath);
     if (g_gaugeSet == NULL || list->folder[0] == '\0' || g_simulatorRoot[0] == '\0')
         return 0;
     StringSet *whole = UncountedCopy(g_gaugeSet);

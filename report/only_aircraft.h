@@ -30,6 +30,7 @@ struct OnlyAircraftList {
                                        gauge listed may be used elsewhere */
 };
 
+char *OnlyAircraftFolder(char *out, int size, const char *configPath);
 int GatherOnlyAircraft(OnlyAircraftList *list, const char *configPath);
 int GatherOnlyAircraftWith(OnlyAircraftList *list, const char *configPath, WorkProgress *progress);
 void FreeOnlyAircraft(OnlyAircraftList *list);

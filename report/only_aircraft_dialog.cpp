@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "sim/simulator.h"
 #include "support/list_view.h"
+#include "support/reading_window.h"
 #include "support/shell.h"
 #include "support/ui_text.h"
 #include "support/window.h"
@@ -18,21 +19,44 @@ static const ListColumn s_columns[] = {
     { IDS_COLUMN_EXCLUDED, 30 },
 };
 
-/* Reads the gauges that only the folder of the aircraft.cfg at configPath
-   uses, with the wait cursor meanwhile, then runs the window modally over
-   owner. Returns its end code: 1 after OK, 2 after Esc or the close box,
-   -1 when it cannot be made. */
+/* One opening of the window: what the reading found, and how far the rows
+   are in. */
+struct OnlyAircraftView {
+    char configPath[MAX_PATH];
+    OnlyAircraftList list;
+    ReadingWindow reading;
+    HWND listView;
+    int rowsShown;
+};
+
+/* Runs the window modally over owner; it reads the gauges that only the
+   folder of the aircraft.cfg at configPath uses as it opens. Returns its
+   end code: 1 after OK, 2 after Esc or the close box, -1 when it cannot be
+   made. */
 INT_PTR ShowOnlyAircraft(HWND owner, const char *configPath)
 {
-    HCURSOR previous = SetCursor(LoadCursorA(NULL, IDC_WAIT));
-    OnlyAircraftList list;
-    GatherOnlyAircraft(&list, configPath);
-    SetCursor(previous != NULL ? previous : LoadCursorA(NULL, IDC_ARROW));
-
+    OnlyAircraftView view;
+    ZeroMemory(&view, sizeof(view));
+    lstrcpynA(view.configPath, configPath, sizeof(view.configPath));
     INT_PTR result = DialogBoxParamA(g_instance, MAKEINTRESOURCEA(IDD_ONLY_AIRCRAFT), owner,
-                                     OnlyAircraftDialogProc, (LPARAM)&list);
-    FreeOnlyAircraft(&list);
+                                     OnlyAircraftDialogProc, (LPARAM)&view);
+    FreeOnlyAircraft(&view.list);
     return result;
+}
+
+/* The record of the opening that window shows, or null before the
+   initialisation has kept it. */
+static OnlyAircraftView *OnlyAircraftViewOf(HWND window)
+{
+    return (OnlyAircraftView *)GetWindowLongPtrA(window, DWLP_USER);
+}
+
+/* The reading on the worker (a WorkProcedure; the context is the opening's
+   OnlyAircraftView). */
+static void GatherOnlyAircraftRows(void *context, WorkProgress *progress)
+{
+    OnlyAircraftView *view = (OnlyAircraftView *)context;
+    GatherOnlyAircraftWith(&view->list, view->configPath, progress);
 }
 
 /* Captions the window "Gauges only <folder> uses", the folder named below
@@ -49,66 +73,117 @@ static void SetOnlyAircraftCaption(HWND window, const char *folder)
     SetWindowTextA(window, caption);
 }
 
-/* Fills the list with a row for each gauge: its name, its use count and,
-   for an excluded one, the mark. */
-static void FillOnlyAircraftList(HWND listView, const OnlyAircraftList *list)
+/* Before the rows go into the list: drawing off (a list that is shown
+   repaints after every row). */
+static void BeginOnlyAircraftFill(HWND, void *context)
 {
-    char yes[UI_TEXT_SIZE];
-    LoadUiText(IDS_MARK_YES, yes, sizeof(yes));
-    SendMessageA(listView, WM_SETREDRAW, FALSE, 0);
-    for (int i = 0; i < list->count; i++) {
-        const OnlyAircraftGauge *gauge = &list->gauges[i];
-        LVITEMA row;
-        ZeroMemory(&row, sizeof(row));
-        row.mask = LVIF_TEXT;
-        row.iItem = i;
-        row.pszText = (char *)gauge->name;
-        int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&row);
-        if (index < 0)
-            continue;
-        char use[16];
-        wsprintfA(use, "%d", gauge->useCount);
-        SetListCellText(listView, index, 1, use);
-        SetListCellText(listView, index, 2, gauge->excluded ? yes : "");
-    }
-    SendMessageA(listView, WM_SETREDRAW, TRUE, 0);
-    InvalidateRect(listView, NULL, TRUE);
+    OnlyAircraftView *view = (OnlyAircraftView *)context;
+    SendMessageA(view->listView, LVM_SETITEMCOUNT, view->list.count, 0);
+    SendMessageA(view->listView, WM_SETREDRAW, FALSE, 0);
+    view->rowsShown = 0;
 }
 
-/* Builds the window: the caption, the columns, the rows and the note (the
-   reading could not read everything, or no gauge is only the folder's).
-   Returns FALSE: the focus goes to the list here. */
-static INT_PTR OnOnlyAircraftInit(HWND window, const OnlyAircraftList *list)
+/* Fill step: the row of the next gauge, with its name, its use count and,
+   for an excluded one, the mark. Returns FILL_DONE when every row is in. */
+static int AddNextOnlyAircraftRow(void *context)
 {
-    CenterWindow(window);
-    SetOnlyAircraftCaption(window, list->folder);
-    HWND listView = GetDlgItem(window, IDC_ONLY_LIST);
-    SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
-    InsertSharedColumns(listView, s_columns, (int)(sizeof(s_columns) / sizeof(s_columns[0])));
-    FillOnlyAircraftList(listView, list);
+    OnlyAircraftView *view = (OnlyAircraftView *)context;
+    if (view->rowsShown >= view->list.count)
+        return FILL_DONE;
+    const OnlyAircraftGauge *gauge = &view->list.gauges[view->rowsShown];
+    LVITEMA row;
+    ZeroMemory(&row, sizeof(row));
+    row.mask = LVIF_TEXT;
+    row.iItem = view->rowsShown++;
+    row.pszText = (char *)gauge->name;
+    int index = (int)SendMessageA(view->listView, LVM_INSERTITEMA, 0, (LPARAM)&row);
+    if (index < 0)
+        return FILL_MORE;
+    char use[16];
+    wsprintfA(use, "%d", gauge->useCount);
+    char yes[UI_TEXT_SIZE];
+    SetListCellText(view->listView, index, 1, use);
+    SetListCellText(view->listView, index, 2, gauge->excluded ? LoadUiText(IDS_MARK_YES, yes, sizeof(yes)) : "");
+    return FILL_MORE;
+}
+
+/* The list is filled: it is painted, the note says when the reading could
+   not read everything or when no gauge is only the folder's, and the list
+   takes the focus. */
+static void OnOnlyAircraftFilled(HWND window, void *context)
+{
+    OnlyAircraftView *view = (OnlyAircraftView *)context;
+    SendMessageA(view->listView, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(view->listView, NULL, TRUE);
     char note[UI_TEXT_SIZE];
     note[0] = '\0';
-    if (list->incomplete)
+    if (view->list.incomplete)
         LoadUiText(IDS_ONLY_INCOMPLETE, note, sizeof(note));
-    else if (list->count == 0)
+    else if (view->list.count == 0)
         LoadUiText(IDS_ONLY_NONE, note, sizeof(note));
     SetDlgItemTextA(window, IDC_ONLY_NOTE, note);
-    SetFocus(listView);
+    SetFocus(view->listView);
+}
+
+/* The window's reading: the gauges only the folder uses, its progress in
+   the note. */
+static const ReadingWindowParts s_onlyAircraftReading = {
+    IDC_ONLY_LIST, IDC_ONLY_NOTE, GatherOnlyAircraftRows, BeginOnlyAircraftFill, AddNextOnlyAircraftRow,
+    OnOnlyAircraftFilled
+};
+
+/* Builds the window: the caption, the columns; the rows are read on the
+   worker (see support/reading_window), the note telling how far. Returns
+   FALSE: the focus is set here, on OK until the list can take it. */
+static INT_PTR OnOnlyAircraftInit(HWND window, OnlyAircraftView *view)
+{
+    SetWindowLongPtrA(window, DWLP_USER, (LONG_PTR)view);
+    CenterWindow(window);
+    char folder[MAX_PATH];
+    SetOnlyAircraftCaption(window, OnlyAircraftFolder(folder, sizeof(folder), view->configPath));
+    HWND listView = GetDlgItem(window, IDC_ONLY_LIST);
+    view->listView = listView;
+    SendMessageA(listView, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+    InsertSharedColumns(listView, s_columns, (int)(sizeof(s_columns) / sizeof(s_columns[0])));
+    SetFocus(GetDlgItem(window, IDOK));
+    StartReadingWindow(&view->reading, window, &s_onlyAircraftReading, view);
     return FALSE;
 }
 
-/* The window's dialog procedure: initialisation, its commands and help;
-   FALSE for everything else. */
+/* OK ends the window with 1, Esc and the close box with 2, once a reading
+   still running has stopped; the other commands are those of every list
+   window (see OnListWindowCommand). */
+static INT_PTR OnOnlyAircraftCommand(HWND window, WPARAM wParam)
+{
+    int id = LOWORD(wParam);
+    OnlyAircraftView *view = OnlyAircraftViewOf(window);
+    if ((id == IDOK || id == IDCANCEL) && view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
+        return TRUE;
+    return OnListWindowCommand(window, wParam, HELP_ONLY_AIRCRAFT);
+}
+
+/* The window's dialog procedure: initialisation, its commands, the
+   reading's messages and help; FALSE for everything else. */
 INT_PTR CALLBACK OnlyAircraftDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    INT_PTR result = FALSE;
+    OnlyAircraftView *view = OnlyAircraftViewOf(window);
     switch (message) {
     case WM_INITDIALOG:
-        return OnOnlyAircraftInit(window, (const OnlyAircraftList *)lParam);
+        return OnOnlyAircraftInit(window, (OnlyAircraftView *)lParam);
     case WM_COMMAND:
-        return OnListWindowCommand(window, wParam, HELP_ONLY_AIRCRAFT);
+        return OnOnlyAircraftCommand(window, wParam);
+    case WM_DESTROY:
+        /* a window destroyed while it reads (its owner went) waits for the
+           reading, asked to stop, before its record goes */
+        if (view != NULL)
+            AbandonReadingWindow(&view->reading);
+        return FALSE;
     case WM_HELP:
         ShowHelpContext(window, HELP_ONLY_AIRCRAFT);
         return TRUE;
     }
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
+        return result;
     return FALSE;
 }

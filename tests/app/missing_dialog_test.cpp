@@ -16,6 +16,7 @@
 #include "app/missing_dialog.h"
 #include "common/call_hook.h"
 #include "common/dialog_script.h"
+#include "common/reading_opening.h"
 #include "common/scanned_simulator.h"
 #include "common/dialog_template.h"
 #include "report/missing_fixture.h"
@@ -294,59 +295,17 @@ TEST_F(MissingWindow, TheMainWindowsButtonOpensIt)
     CreateAuditSets();
 }
 
-/* What the watch of the window's opening saw. */
-struct OpeningSeen {
-    bool listEnabledAtOpening = true;
-    bool waitCursorAtOpening = false;
-    std::string noteAtOpening;
-    bool waitCursorWhenFilled = true;
-    std::string noteWhenFilled;
-    size_t rowsWhenFilled = 0;
-    HHOOK hook = NULL;
-};
-
-OpeningSeen *g_opening;
-
-/* Reads the filled window and closes it. */
-void ReadFilledAndClose(HWND dialog)
-{
-    if (g_opening == NULL)
-        return;
-    HWND list = GetDlgItem(dialog, IDC_MISSING_LIST);
-    g_opening->waitCursorWhenFilled = ShowsWaitCursor(dialog);
-    g_opening->noteWhenFilled = TextOf(GetDlgItem(dialog, IDC_MISSING_NOTE));
-    g_opening->rowsWhenFilled = (size_t)SendMessageA(list, LVM_GETITEMCOUNT, 0, 0);
-    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-}
-
-/* Sees the window's initialisation return: the list still disabled while
-   the worker reads, the wait cursor over it and the reading's text. */
-LRESULT CALLBACK WatchOpening(int code, WPARAM wParam, LPARAM lParam)
-{
-    OpeningSeen *seen = g_opening;
-    if (code == HC_ACTION && seen != NULL) {
-        const CWPRETSTRUCT *call = (const CWPRETSTRUCT *)lParam;
-        if (call->message == WM_INITDIALOG && GetDlgItem(call->hwnd, IDC_MISSING_LIST) != NULL) {
-            seen->listEnabledAtOpening = IsWindowEnabled(GetDlgItem(call->hwnd, IDC_MISSING_LIST)) != FALSE;
-            seen->waitCursorAtOpening = ShowsWaitCursor(call->hwnd);
-            seen->noteAtOpening = TextOf(GetDlgItem(call->hwnd, IDC_MISSING_NOTE));
-            WhenEnabled(call->hwnd, IDC_MISSING_LIST, ReadFilledAndClose);
-        }
-    }
-    return CallNextHookEx(seen != NULL ? seen->hook : NULL, code, wParam, lParam);
-}
-
 /* The window reads on a worker as it opens: until the list is filled it
    is disabled, the cursor over the window is the wait cursor and the note
    reads "Reading..."; once filled, the rows are there, the note is empty
    and the cursor is no longer the wait cursor. */
 TEST_F(MissingWindow, ReadsOnAWorkerWithTheWaitCursorUntilFilled)
 {
-    OpeningSeen seen;
-    g_opening = &seen;
+    ReadingOpeningSeen seen;
+    seen.listControl = IDC_MISSING_LIST;
+    seen.noteControl = IDC_MISSING_NOTE;
     INT_PTR endCode = -1;
-    RunWithCallHook(WatchOpening, &seen.hook, [&] { endCode = ShowMissingGauges(owner); });
-    g_opening = NULL;
+    WatchReadingWindow(seen, [&] { endCode = ShowMissingGauges(owner); });
     EXPECT_EQ(1, endCode);
     EXPECT_FALSE(seen.listEnabledAtOpening);
     EXPECT_TRUE(seen.waitCursorAtOpening);

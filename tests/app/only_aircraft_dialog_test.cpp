@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "common/dialog_script.h"
+#include "common/reading_opening.h"
 #include "common/scanned_simulator.h"
 #include "common/dialog_template.h"
 #include "report/only_aircraft_fixture.h"
+#include "report/only_aircraft_dialog.h"
 #include "report/report.h"
 #include "res/resource.h"
 #include "sim/simulator.h"
@@ -233,6 +235,32 @@ TEST_F(OnlyAircraftWindow, AnIncompleteReadingSaysSo)
     EXPECT_EQ(std::vector<std::string>({ "g_both | 1 | ", "g_excluded | 1 | yes", "g_ifr | 1 | ", "g_own | 3 | " }),
               run.rows);
     EXPECT_EQ("Not everything could be read: a gauge listed here may be used elsewhere too.", run.note);
+}
+
+}  // namespace
+
+namespace {
+
+/* The window reads on a worker as it opens: its caption names the folder
+   from the start; until the list is filled it is disabled, the cursor over
+   the window is the wait cursor and the note reads "Reading..."; once
+   filled, the rows are there, the note is empty and the cursor is no
+   longer the wait cursor. */
+TEST_F(OnlyAircraftWindow, ReadsOnAWorkerWithTheWaitCursorUntilFilled)
+{
+    ReadingOpeningSeen seen;
+    seen.listControl = IDC_ONLY_LIST;
+    seen.noteControl = IDC_ONLY_NOTE;
+    INT_PTR endCode = -1;
+    WatchReadingWindow(seen, [&] { endCode = ShowOnlyAircraft(NULL, (root + "\\aircraft\\jet\\aircraft.cfg").c_str()); });
+    EXPECT_EQ(1, endCode);
+    EXPECT_EQ("Gauges only aircraft\\jet uses", seen.captionAtOpening);
+    EXPECT_FALSE(seen.listEnabledAtOpening);
+    EXPECT_TRUE(seen.waitCursorAtOpening);
+    EXPECT_EQ(0u, seen.noteAtOpening.find("Reading")) << seen.noteAtOpening;
+    EXPECT_FALSE(seen.waitCursorWhenFilled);
+    EXPECT_EQ("", seen.noteWhenFilled);
+    EXPECT_EQ(3u, seen.rowsWhenFilled);
 }
 
 }  // namespace
