@@ -39,12 +39,21 @@ struct FoundGauges {
     BOOL shown;                     /* the list has them all and is painted */
 };
 
-/* One opening of the Report: what its tree and its list read, and the
-   reading. */
+/* The tree being saved as a list on the worker: the file it goes into,
+   and the end code of a close asked for meanwhile (0: none). */
+struct ReportSave {
+    ListFile list;
+    BackgroundWork work;
+    INT_PTR endAsked;
+};
+
+/* One opening of the Report: what its tree and its list read, the
+   reading, and a save of the tree. */
 struct ReportOpening {
     ReportTree report;
     FoundGauges gauges;
     ReadingWindow reading;
+    ReportSave save;
     HTREEITEM root;                 /* "Planes" */
     int aircraftShown;              /* aircraft items that went into the tree */
 };
@@ -318,8 +327,8 @@ static INT_PTR OnReportInit(HWND window, ReportOpening *opening)
 }
 
 /* Releases what the open Report holds: the image list and the tree's
-   panel paths, after a reading that still runs has stopped. Safe to call
-   more than once. */
+   panel paths, after a reading or a save that still runs has stopped.
+   Safe to call more than once. */
 static void ReleaseReport(HWND window)
 {
     if (g_reportImages != NULL)
@@ -329,18 +338,30 @@ static void ReleaseReport(HWND window)
     if (opening == NULL)
         return;
     AbandonReadingWindow(&opening->reading);
+    if (BackgroundWorkRunning(&opening->save.work)) {
+        /* the window goes while the list is written: the save is stopped
+           and the chosen name left as it was */
+        AbandonBackgroundWork(&opening->save.work);
+        opening->save.list.error = ERROR_CANCELLED;
+        CloseListFile(&opening->save.list);
+    }
     ForgetReportTree(&opening->report);
 }
 
 /* OK ends the Report with 1, Esc and the close box with 2; the image list
    goes with it. While the tree is read, the window ends once the reading
-   has stopped. Other commands are not handled. */
+   has stopped; while it is saved, once the list is written. Other commands
+   are not handled. */
 static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
 {
     int id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL)
         return FALSE;
     ReportOpening *opening = OpeningOf(window);
+    if (opening != NULL && BackgroundWorkRunning(&opening->save.work)) {
+        opening->save.endAsked = id == IDOK ? 1 : 2;
+        return TRUE;
+    }
     if (opening != NULL && EndReadingWindow(&opening->reading, id == IDOK ? 1 : 2))
         return TRUE;
     ReleaseReport(window);
@@ -359,7 +380,8 @@ static INT_PTR OnReportNotify(HWND window, const NMHDR *header)
         return FALSE;
     const NMTREEVIEWA *notice = (const NMTREEVIEWA *)header;
     ReportOpening *opening = OpeningOf(window);
-    if ((notice->action & TVE_EXPAND) && opening != NULL && !ReadingWindowBusy(&opening->reading))
+    if ((notice->action & TVE_EXPAND) && opening != NULL && !ReadingWindowBusy(&opening->reading) &&
+        !BackgroundWorkRunning(&opening->save.work))
         ExpandAircraftItem(&opening->report, notice->itemNew.hItem, notice->itemNew.lParam);
     return FALSE;
 }
@@ -414,6 +436,98 @@ static BOOL ConfigOfItem(const ReportTree *report, HTREEITEM item, char *config)
     return TRUE;
 }
 
+/* The save's work on the worker (a WorkProcedure; the context is the
+   opening): the tree's outline into the open list file. */
+static void WriteReportSave(void *context, WorkProgress *progress)
+{
+    ReportOpening *opening = (ReportOpening *)context;
+    WriteReportOutlineWith(&opening->report, &opening->save.list, progress);
+}
+
+/* The save is over: the list file is moved over the chosen name, the tree
+   and the labels come back, a failure is told; a close asked for meanwhile
+   ends the window now. */
+static void FinishReportSave(HWND window, ReportOpening *opening)
+{
+    ReportSave *save = &opening->save;
+    BOOL saved = CloseListFile(&save->list);
+    HWND tree = GetDlgItem(window, IDC_REPORT_TREE);
+    EnableWindow(tree, TRUE);
+    SetReportLabels(window);
+    if (!saved)
+        TellListFileFailure(window, &save->list);
+    if (save->endAsked != 0) {
+        ReleaseReport(window);
+        EndDialog(window, save->endAsked);
+        return;
+    }
+    SetFocus(tree);
+}
+
+/* Saves the tree as a list, into a file that the user chooses (text or
+   CSV, see WriteReportOutline), on the worker: meanwhile the tree is
+   disabled, the panels label tells how far and the cursor is the wait
+   cursor. While other work runs the list is written here. */
+static void StartReportSave(HWND window, ReportOpening *opening)
+{
+    ReportSave *save = &opening->save;
+    char path[MAX_PATH];
+    int format;
+    if (!ChooseListFile(window, IDS_SAVE_TREE_FILTER, path, &format))
+        return;
+    save->endAsked = 0;
+    if (!OpenListFile(&save->list, path, format)) {
+        CloseListFile(&save->list);
+        TellListFileFailure(window, &save->list);
+        return;
+    }
+    EnableWindow(GetDlgItem(window, IDC_REPORT_TREE), FALSE);
+    char text[UI_TEXT_SIZE];
+    SetDlgItemTextA(window, IDC_PANELS_LABEL, LoadUiText(IDS_SAVING, text, sizeof(text)));
+    if (!StartBackgroundWork(&save->work, window, WriteReportSave, opening)) {
+        WriteReportSave(opening, NULL);
+        FinishReportSave(window, opening);
+    }
+}
+
+/* Handles the messages of a save that runs for the dialog procedure: its
+   end, its progress timer and the wait cursor. Returns TRUE when it
+   handled message, with the procedure's answer in *result. */
+static BOOL ReportSaveMessage(HWND window, ReportOpening *opening, UINT message, WPARAM wParam, LPARAM lParam,
+                              INT_PTR *result)
+{
+    BackgroundWork *work = &opening->save.work;
+    if (!BackgroundWorkRunning(work))
+        return FALSE;
+    *result = TRUE;
+    ProgressSnapshot snapshot;
+    char text[UI_TEXT_SIZE];
+    switch (message) {
+    case WM_WORK_DONE:
+        if ((BackgroundWork *)lParam != work)
+            return FALSE;
+        if (EndBackgroundWork(work))
+            FinishReportSave(window, opening);
+        return TRUE;
+    case WM_TIMER:
+        if (wParam != WORK_TIMER)
+            return FALSE;
+        if (EndBackgroundWork(work))
+            FinishReportSave(window, opening);
+        else if (TakeWorkProgress(work, &snapshot) && snapshot.total > 0)
+            SetDlgItemTextA(window, IDC_PANELS_LABEL, ProgressStepsText(&snapshot, IDS_SAVING_STEPS, text,
+                                                                         sizeof(text)));
+        return TRUE;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) != HTCLIENT)
+            return FALSE;
+        SetCursor(LoadCursorA(NULL, IDC_WAIT));
+        SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 /* The tree's context menu for an item (the right mouse button, Shift+F10
    or the menu key): for an aircraft, "&Gauges only this aircraft uses...",
    which opens the window of the gauges that only its folder's panels use;
@@ -426,7 +540,7 @@ static INT_PTR OnReportContextMenu(HWND window, HWND target, LPARAM place)
     ReportOpening *opening = OpeningOf(window);
     if (opening == NULL || target != opening->report.tree)
         return FALSE;
-    if (ReadingWindowBusy(&opening->reading))
+    if (ReadingWindowBusy(&opening->reading) || BackgroundWorkRunning(&opening->save.work))
         return TRUE;
     ReportTree *report = &opening->report;
     POINT at;
@@ -440,7 +554,7 @@ static INT_PTR OnReportContextMenu(HWND window, HWND target, LPARAM place)
         ShowOnlyAircraft(window, config);
         break;
     case IDM_SAVE_LIST:
-        SaveListAs(window, IDS_SAVE_TREE_FILTER, WriteReportOutline, report);
+        StartReportSave(window, opening);
         break;
     }
     return TRUE;
@@ -469,6 +583,8 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         ShowHelpContext(window, HELP_REPORT);
         return TRUE;
     }
+    if (opening != NULL && ReportSaveMessage(window, opening, message, wParam, lParam, &result))
+        return result;
     if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, lParam, &result))
         return result;
     return FALSE;

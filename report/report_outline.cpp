@@ -130,22 +130,6 @@ static void WriteRowsOfAircraft(OutlineWriting *writing, const char *title)
         WriteRow(writing->list, title, window, "", "");
 }
 
-/* Reads the text and the parameter of a tree item into text (ITEM_TEXT_SIZE
-   bytes) and *parameter. */
-static void ReadTreeItem(HWND tree, HTREEITEM handle, char *text, LPARAM *parameter)
-{
-    TVITEMA item;
-    ZeroMemory(&item, sizeof(item));
-    item.mask = TVIF_TEXT | TVIF_PARAM | TVIF_HANDLE;
-    item.hItem = handle;
-    item.pszText = text;
-    item.cchTextMax = ITEM_TEXT_SIZE;
-    text[0] = '\0';
-    if (!SendMessageA(tree, TVM_GETITEMA, 0, (LPARAM)&item))
-        item.lParam = 0;
-    *parameter = item.lParam;
-}
-
 /* Writes one aircraft item: its panel read (when it is not the one read
    last) through the tree's reading, then written in the list's format. */
 static void WriteAircraftItem(OutlineWriting *writing, const char *title, LPARAM parameter)
@@ -173,10 +157,12 @@ void WriteReportOutline(void *context, ListFile *list)
     WriteReportOutlineWith((const ReportTree *)context, list, NULL);
 }
 
-/* Writes the outline of WriteReportOutline, asking progress (null: nobody)
-   before each aircraft whether to stop: a stop ends the list early. The
-   tree's items are read through its window, so this runs on the thread of
-   the window. */
+/* Writes the outline of WriteReportOutline, telling progress (null:
+   nobody) how many aircraft of how many are written and asking it before
+   each whether to stop: a stop ends the list early. The aircraft are taken
+   from what the tree's reading kept, in the tree's order, not from the
+   tree's window: this touches no window, and may run on a worker while the
+   tree is neither read nor expanded. */
 void WriteReportOutlineWith(const ReportTree *report, ListFile *list, WorkProgress *progress)
 {
     OutlineWriting writing;
@@ -188,24 +174,23 @@ void WriteReportOutlineWith(const ReportTree *report, ListFile *list, WorkProgre
     LoadUiText(IDS_MARK_YES, writing.yes, sizeof(writing.yes));
 
     char text[ITEM_TEXT_SIZE];
-    LPARAM parameter;
-    HTREEITEM root = (HTREEITEM)SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_ROOT, 0);
     if (list->format == LIST_FILE_CSV) {
         static const UINT headers[] = { IDS_COLUMN_AIRCRAFT, IDS_COLUMN_WINDOW, IDS_COLUMN_GAUGE,
                                         IDS_COLUMN_MISSING };
         for (int i = 0; i < (int)(sizeof(headers) / sizeof(headers[0])); i++)
             WriteListField(list, LoadUiText(headers[i], text, sizeof(text)));
         EndListLine(list);
-    } else if (root != NULL) {
-        ReadTreeItem(report->tree, root, text, &parameter);
-        WriteOutlineLine(list, 0, text);
+    } else {
+        WriteOutlineLine(list, 0, LoadUiText(IDS_REPORT_ROOT, text, sizeof(text)));
     }
-    HTREEITEM aircraft = root != NULL ? (HTREEITEM)SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_CHILD,
-                                                                 (LPARAM)root)
-                                      : NULL;
-    for (; aircraft != NULL && list->error == 0 && !ProgressStopAsked(progress);
-         aircraft = (HTREEITEM)SendMessageA(report->tree, TVM_GETNEXTITEM, TVGN_NEXT, (LPARAM)aircraft)) {
-        ReadTreeItem(report->tree, aircraft, text, &parameter);
+    DWORD at = 0;
+    LPARAM parameter;
+    int written = 0;
+    for (const char *title = NextKeptAircraft(report, &at, &parameter);
+         title != NULL && list->error == 0 && !ProgressStopAsked(progress);
+         title = NextKeptAircraft(report, &at, &parameter)) {
+        ProgressSteps(progress, written++, report->aircraftCount, 0);
+        lstrcpynA(text, title, sizeof(text));
         WriteAircraftItem(&writing, text, parameter);
     }
     FreeGaugeFinder(writing.finder);

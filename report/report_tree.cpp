@@ -268,6 +268,20 @@ BOOL InsertNextReportAircraft(ReportTree *report, HTREEITEM root)
     return TRUE;
 }
 
+/* The aircraft item that the reading kept at offset *at of its block, in
+   the order the tree gets them: its title, with its parameter in
+   *parameter; *at moves to the next. Returns null past the last. Touches
+   no window. */
+const char *NextKeptAircraft(const ReportTree *report, DWORD *at, LPARAM *parameter)
+{
+    if (*at >= report->aircraftItemsUsed)
+        return NULL;
+    const ReportAircraft *item = (const ReportAircraft *)(report->aircraftItems + *at);
+    *parameter = item->parameter;
+    *at += AircraftItemSize(item->titleSize);
+    return (const char *)(item + 1);
+}
+
 /* Inserts every aircraft item that the reading kept under root of tree, in
    their order; the tree becomes the report's, for the expansions. */
 void InsertReportAircraft(ReportTree *report, HWND tree, HTREEITEM root)

@@ -49,6 +49,7 @@ struct ReportTree {
 void ReadReportTree(ReportTree *report, WorkProgress *progress);
 BOOL InsertNextReportAircraft(ReportTree *report, HTREEITEM root);
 void InsertReportAircraft(ReportTree *report, HWND tree, HTREEITEM root);
+const char *NextKeptAircraft(const ReportTree *report, DWORD *at, LPARAM *parameter);
 struct GaugeFinder;
 
 /* What a reading of the panel that an aircraft item shows hands on, as the

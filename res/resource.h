@@ -218,6 +218,8 @@
 #define IDS_COLUMN_EXCLUDED     2142
 #define IDS_ONLY_NONE           2143
 #define IDS_ONLY_INCOMPLETE     2144
+#define IDS_SAVING              2145
+#define IDS_SAVING_STEPS        2146
 
 /* The application manifest */
 #define IDR_MANIFEST            1

@@ -173,7 +173,7 @@ BOOL CloseListFile(ListFile *list)
 
 /* Tells the user, in a box over owner captioned with the product name,
    that the list could not be saved as the list file's name, and why. */
-static void TellListFileFailure(HWND owner, const ListFile *list)
+void TellListFileFailure(HWND owner, const ListFile *list)
 {
     ProgramIdentity identity;
     char text[2048];
@@ -228,11 +228,11 @@ static const char *FilterPattern(const char *filter, int index)
 
 /* Asks for the file in the Save As dialog over owner, offering the types
    of the filter text filters (a text of the string table: description and
-   pattern, each followed by '|'), the first chosen, and saves the list that
-   write gives there, in the format of the name's extension (.csv or .txt),
-   else of the type chosen. Returns TRUE when it was saved; FALSE when the
-   dialog was cancelled or the list could not be saved (which is told). */
-BOOL SaveListAs(HWND owner, UINT filters, ListWriter write, void *context)
+   pattern, each followed by '|'), the first chosen. Writes the name chosen
+   into path (MAX_PATH bytes) and its format into *format: that of the
+   name's extension (.csv or .txt), else of the type chosen. Returns FALSE
+   when the dialog was cancelled. */
+BOOL ChooseListFile(HWND owner, UINT filters, char *path, int *format)
 {
     char filter[FILTER_SIZE];
     LoadUiText(filters, filter, sizeof(filter) - 1);
@@ -247,7 +247,7 @@ BOOL SaveListAs(HWND owner, UINT filters, ListWriter write, void *context)
     const char *pattern = FilterPattern(filter, 1);
     lstrcpynA(extension, pattern[0] == '*' && pattern[1] == '.' ? pattern + 2 : "", sizeof(extension));
 
-    char path[MAX_PATH] = "";
+    path[0] = '\0';
     OPENFILENAMEA choice;
     ZeroMemory(&choice, sizeof(choice));
     choice.lStructSize = sizeof(choice);
@@ -255,16 +255,28 @@ BOOL SaveListAs(HWND owner, UINT filters, ListWriter write, void *context)
     choice.lpstrFilter = filter;
     choice.nFilterIndex = 1;
     choice.lpstrFile = path;
-    choice.nMaxFile = sizeof(path);
+    choice.nMaxFile = MAX_PATH;
     choice.lpstrDefExt = extension;
     choice.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
     if (!GetSaveFileNameA(&choice))
         return FALSE;
-    int format = FormatOfName(path);
-    if (format == 0)
-        format = FormatOfName(FilterPattern(filter, (int)choice.nFilterIndex));
-    if (format == 0)
-        format = LIST_FILE_CSV;
+    *format = FormatOfName(path);
+    if (*format == 0)
+        *format = FormatOfName(FilterPattern(filter, (int)choice.nFilterIndex));
+    if (*format == 0)
+        *format = LIST_FILE_CSV;
+    return TRUE;
+}
+
+/* Asks for the file as ChooseListFile does and saves the list that write
+   gives there. Returns TRUE when it was saved; FALSE when the dialog was
+   cancelled or the list could not be saved (which is told). */
+BOOL SaveListAs(HWND owner, UINT filters, ListWriter write, void *context)
+{
+    char path[MAX_PATH];
+    int format;
+    if (!ChooseListFile(owner, filters, path, &format))
+        return FALSE;
     return SaveListFile(owner, path, format, write, context);
 }
 

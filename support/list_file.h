@@ -40,7 +40,9 @@ void WriteListField(ListFile *list, const char *text);
 void EndListLine(ListFile *list);
 void WriteOutlineLine(ListFile *list, int depth, const char *text);
 BOOL CloseListFile(ListFile *list);
+void TellListFileFailure(HWND owner, const ListFile *list);
 BOOL SaveListFile(HWND owner, const char *path, int format, ListWriter write, void *context);
+BOOL ChooseListFile(HWND owner, UINT filters, char *path, int *format);
 BOOL SaveListAs(HWND owner, UINT filters, ListWriter write, void *context);
 void WriteListViewRows(void *listView, ListFile *list);
 

@@ -18,7 +18,7 @@ void StartReadingWindow(ReadingWindow *reading, HWND window, const ReadingWindow
     SetDlgItemTextA(window, parts->progressControl, LoadUiText(IDS_READING, text, sizeof(text)));
     if (!StartBackgroundWork(&reading->work, window, parts->read, context)) {
         parts->read(context, NULL);
-        PostMessageA(window, WM_WORK_DONE, 0, 0);
+        PostMessageA(window, WM_WORK_DONE, 0, (LPARAM)&reading->work);
     }
 }
 
@@ -93,6 +93,9 @@ BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, L
     *result = TRUE;
     switch (message) {
     case WM_WORK_DONE:
+        /* the end of another piece of work of the window is not this one's */
+        if ((BackgroundWork *)lParam != &reading->work)
+            return FALSE;
         TakeReading(reading);
         return TRUE;
     case WM_TIMER:

@@ -2,7 +2,9 @@
    process, for tools/demo and tools/screenshots. Run under Wine in the same
    prefix and on the same desktop as the program:
      window-driver wait CAPTION      waits (up to 30 s) for a visible top-level
-                                     window of exactly that caption and prints
+                                     window of exactly that caption (and as
+                                     long again for its lists to be filled,
+                                     as every command but gone does) and prints
                                      its rectangle as "x y width height"; a
                                      CAPTION that ends in "*" (for every
                                      command) stands for any caption that
@@ -71,6 +73,28 @@ static HWND WaitCaption(const char *caption, int present)
         Sleep(100);
     }
     return NULL;
+}
+
+/* Whether a list view or tree view of window is still disabled: a window
+   that reads the simulator's folders as it opens keeps its list so until
+   the list is filled. */
+static int StillReading(HWND window)
+{
+    for (HWND child = GetWindow(window, GW_CHILD); child != NULL; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[32] = "";
+        GetClassNameA(child, className, sizeof(className));
+        if ((lstrcmpA(className, WC_LISTVIEWA) == 0 || lstrcmpA(className, WC_TREEVIEWA) == 0) &&
+            !IsWindowEnabled(child))
+            return 1;
+    }
+    return 0;
+}
+
+/* Waits (up to 30 s) until window's lists are filled. */
+static void WaitUntilFilled(HWND window)
+{
+    for (int tries = 0; tries < 300 && StillReading(window); tries++)
+        Sleep(100);
 }
 
 /* Size of the block in the other process: a record, then a text. */
@@ -214,6 +238,7 @@ int main(int argc, char **argv)
         fprintf(stderr, "window-driver: no window \"%s\"\n", caption);
         return 1;
     }
+    WaitUntilFilled(window);
     if (lstrcmpA(command, "wait") == 0) {
         /* a moment for the dialog to finish painting */
         Sleep(500);

@@ -17,6 +17,7 @@
 #include "app/main_window.h"
 #include "app/missing_dialog.h"
 #include "app/used_by_dialog.h"
+#include "common/call_hook.h"
 #include "common/dialog_script.h"
 #include "common/e2e.h"
 #include "common/scanned_simulator.h"
@@ -241,6 +242,91 @@ TEST_F(SaveList, AListThatCannotBeWrittenSaysWhy)
     EXPECT_EQ(INVALID_HANDLE_VALUE, search) << "a temporary file was left: " << found.cFileName;
     if (search != INVALID_HANDLE_VALUE)
         FindClose(search);
+}
+
+/* What the watch of a save of the Report's tree saw. */
+struct TreeSaveSeen {
+    std::string labelWhenFilled;    /* the panels label before the save */
+    bool treeEnabledWhileSaving = true;
+    bool waitCursorWhileSaving = false;
+    std::string labelWhileSaving;
+    bool treeEnabledAfter = false;
+    std::string labelAfter;
+};
+
+TreeSaveSeen *g_treeSave;
+
+/* Reads the Report once its save is over and closes it. */
+void ReadReportAfterSave(HWND dialog)
+{
+    g_treeSave->treeEnabledAfter = IsWindowEnabled(GetDlgItem(dialog, IDC_REPORT_TREE)) != FALSE;
+    g_treeSave->labelAfter = TextOf(GetDlgItem(dialog, IDC_PANELS_LABEL));
+    PostMessageA(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+}
+
+/* The Report's tree is saved on the worker: while the list is written the
+   tree is disabled, the cursor is the wait cursor and the panels label
+   says "Saving..."; then the tree and the label are back as they were. A
+   close asked for meanwhile ends the window once the list is written
+   whole. */
+TEST_F(SaveList, TheReportsTreeIsSavedOnTheWorker)
+{
+    struct Case {
+        const char *name;
+        bool closeWhileSaving;
+        INT_PTR endCode;
+    };
+    const Case cases[] = {
+        { "closed after the save", false, 1 },
+        { "Esc while it saves", true, 2 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string file = saved + "\\tree " + (c.closeWhileSaving ? "esc" : "ok") + ".txt";
+        TreeSaveSeen seen;
+        DialogScript script;
+        script.menuChoices = { 1 };
+        script.onDialog = [&](HWND dialog) {
+            HWND tree = GetDlgItem(dialog, IDC_REPORT_TREE);
+            if (tree == NULL) {
+                AnswerSaveAs(dialog, file);
+                return;
+            }
+            seen.labelWhenFilled = TextOf(GetDlgItem(dialog, IDC_PANELS_LABEL));
+            HTREEITEM aircraft = TreeView_GetChild(tree, TreeView_GetRoot(tree));
+            RECT rect;
+            TreeView_GetItemRect(tree, aircraft, &rect, TRUE);
+            POINT point = { rect.left + 2, (rect.top + rect.bottom) / 2 };
+            ClientToScreen(tree, &point);
+            /* the menu, the Save As dialog and the save's start, then what
+               the Report shows as the list is written */
+            SendMessageA(dialog, WM_CONTEXTMENU, (WPARAM)tree, MAKELPARAM(point.x, point.y));
+            seen.treeEnabledWhileSaving = IsWindowEnabled(tree) != FALSE;
+            seen.waitCursorWhileSaving = ShowsWaitCursor(dialog);
+            seen.labelWhileSaving = TextOf(GetDlgItem(dialog, IDC_PANELS_LABEL));
+            if (c.closeWhileSaving)
+                SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            else
+                WhenEnabled(dialog, IDC_REPORT_TREE, ReadReportAfterSave);
+        };
+        INT_PTR endCode = -1;
+        g_treeSave = &seen;
+        RunScripted(script, [&] { endCode = ShowReport(NULL); });
+        g_treeSave = NULL;
+        EXPECT_EQ(std::vector<std::string>({ "Report", "Save As" }), script.dialogs);
+        EXPECT_EQ(c.endCode, endCode);
+        EXPECT_FALSE(seen.treeEnabledWhileSaving);
+        EXPECT_TRUE(seen.waitCursorWhileSaving);
+        EXPECT_EQ(0u, seen.labelWhileSaving.find("Saving")) << seen.labelWhileSaving;
+        if (!c.closeWhileSaving) {
+            EXPECT_TRUE(seen.treeEnabledAfter);
+            EXPECT_EQ(seen.labelWhenFilled, seen.labelAfter);
+        }
+        std::string text = ReadFileBytes(file);
+        EXPECT_EQ(0u, text.find("Planes\r\n")) << text;
+        EXPECT_NE(std::string::npos, text.find("\r\n  Jet Copy\r\n    Cockpit\r\n      blank!h (missing)\r\n"))
+            << text;
+    }
 }
 
 }  // namespace

@@ -140,6 +140,8 @@ const TextCase kTexts[] = {
     TEXT_CASE(IDS_COLUMN_EXCLUDED, "Excluded"),
     TEXT_CASE(IDS_ONLY_NONE, "Every gauge that the panels of this folder use is used outside it too."),
     TEXT_CASE(IDS_ONLY_INCOMPLETE, "Not everything could be read: a gauge listed here may be used elsewhere too."),
+    TEXT_CASE(IDS_SAVING, "Saving..."),
+    TEXT_CASE(IDS_SAVING_STEPS, "Saving %s of %s..."),
 };
 
 /* The IDS_ names that the resource header defines. */
