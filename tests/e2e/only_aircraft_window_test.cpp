@@ -56,6 +56,7 @@ TEST_F(OnlyAircraftWindowE2e, AnAircraftsMenuOpensItsGaugesAndSavesTheTree)
         ASSERT_NE(nullptr, window) << "no window " << c.caption;
         EXPECT_EQ(report, GetWindow(window, GW_OWNER));
         HWND list = GetDlgItem(window, IDC_ONLY_LIST);
+        EXPECT_TRUE(WaitUntilFilled(window, IDC_ONLY_LIST)) << "the list was not filled";
         EXPECT_EQ(c.rows, ListRows(list, 3));
         EXPECT_EQ("", ControlText(window, IDC_ONLY_NOTE));
         c.close(window);
@@ -74,6 +75,7 @@ TEST_F(OnlyAircraftWindowE2e, AnAircraftsMenuOpensItsGaugesAndSavesTheTree)
     EXPECT_EQ(0u, text.find("Planes\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\n  Jet IFR\r\n    Main\r\n      g_ifr!x\r\n")) << text;
     EXPECT_NE(std::string::npos, text.find("\r\n  Alias\r\n    Main\r\n      g_shared!x\r\n")) << text;
+    EXPECT_TRUE(WaitUntilFilled(report, IDC_REPORT_TREE)) << "the tree stayed greyed after the save";
     RemoveTree(saved);
 
     PostClick(report, IDOK);
