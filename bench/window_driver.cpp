@@ -954,7 +954,7 @@ static BOOL MenuShows(DWORD processId)
 /* Opens the Report (not timed), selects its first aircraft, asks for its
    context menu as Shift+F10 does and, once it shows, chooses "Gauges only
    this aircraft uses..." with the keys: from there until that window shows
-   is the step. Both windows are closed after. Returns TRUE when it
+   with its list filled is the step. Both windows are closed after. Returns TRUE when it
    finished. */
 static BOOL MeasureOnlyAircraft(Program *program)
 {
@@ -991,7 +991,15 @@ static BOOL MeasureOnlyAircraft(Program *program)
                                  "velmora.exe ended while the window opened");
     if (window == NULL)
         return FALSE;
+    /* the window reads as it opens: the step ends once its list is filled */
+    double shown = NowMs() - step.start;
+    while (!IsWindowEnabled(GetDlgItem(window, IDC_ONLY_LIST)) || !ShownAndAnswering(window, &step)) {
+        if (!StepGoesOn(&step, program, "velmora.exe ended while the window read"))
+            return FALSE;
+        Sleep(POLL_MS);
+    }
     EndStep(&step, program);
+    PrintStepFigure("only_aircraft", "window_ms", shown);
     char caption[TEXT_SIZE];
     KeptText(window, caption, sizeof(caption));
     PrintStepText("only_aircraft", "caption", caption);
