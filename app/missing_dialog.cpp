@@ -82,12 +82,7 @@ static BOOL AddNextMissingRow(void *context)
     if (view->rowsShown >= view->nameCount)
         return FALSE;
     const UsedByName *name = view->names[view->rowsShown];
-    LVITEMA row;
-    ZeroMemory(&row, sizeof(row));
-    row.mask = LVIF_TEXT;
-    row.iItem = view->rowsShown++;
-    row.pszText = (char *)name->name;
-    int index = (int)SendMessageA(view->listView, LVM_INSERTITEMA, 0, (LPARAM)&row);
+    int index = InsertListRow(view->listView, view->rowsShown++, name->name, 0);
     if (index < 0)
         return TRUE;
     char entries[16];

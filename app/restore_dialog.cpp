@@ -144,13 +144,8 @@ static void AddRestoreItem(void *context, void *item)
     HWND listView = (HWND)context;
     const RestoreRow *row = (const RestoreRow *)item;
     char text[1024];
-    LVITEMA entry;
-    ZeroMemory(&entry, sizeof(entry));
-    entry.mask = LVIF_TEXT | LVIF_PARAM;
-    entry.iItem = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
-    entry.pszText = (char *)row->fileName;
-    entry.lParam = (LPARAM)row;
-    int index = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&entry);
+    int index = InsertListRow(listView, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0), row->fileName,
+                              (LPARAM)row);
     if (index < 0)
         return;
     SetListCellText(listView, index, 1, RowColumnText(row, 1, text, sizeof(text)));

@@ -82,12 +82,7 @@ static int AddNextUsedByRow(void *view)
     if (opening->rowsShown >= opening->list.rowCount)
         return FILL_DONE;
     const UsedByRow *row = &opening->list.rows[opening->rowsShown];
-    LVITEMA item;
-    ZeroMemory(&item, sizeof(item));
-    item.mask = LVIF_TEXT;
-    item.iItem = opening->rowsShown++;
-    item.pszText = (char *)UsedByPanelFile(row);
-    int index = (int)SendMessageA(opening->listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
+    int index = InsertListRow(opening->listView, opening->rowsShown++, UsedByPanelFile(row), 0);
     if (index >= 0) {
         SetListCellText(opening->listView, index, 1, row->window);
         SetListCellText(opening->listView, index, 2, row->entry);

@@ -91,12 +91,7 @@ static int AddNextOnlyAircraftRow(void *context)
     if (view->rowsShown >= view->list.count)
         return FILL_DONE;
     const OnlyAircraftGauge *gauge = &view->list.gauges[view->rowsShown];
-    LVITEMA row;
-    ZeroMemory(&row, sizeof(row));
-    row.mask = LVIF_TEXT;
-    row.iItem = view->rowsShown++;
-    row.pszText = (char *)gauge->name;
-    int index = (int)SendMessageA(view->listView, LVM_INSERTITEMA, 0, (LPARAM)&row);
+    int index = InsertListRow(view->listView, view->rowsShown++, gauge->name, 0);
     if (index < 0)
         return FILL_MORE;
     char use[16];

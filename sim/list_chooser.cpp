@@ -68,13 +68,8 @@ static void FillSimulatorList(HWND listView, const SimulatorInstalls *installs)
         SimulatorKind kind = SlotKind(slot);
         if ((installs->installFlags & InstallFlagOf(kind)) == 0)
             continue;
-        LVITEMA item;
-        ZeroMemory(&item, sizeof(item));
-        item.mask = LVIF_TEXT | LVIF_PARAM;
-        item.iItem = (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0);
-        item.pszText = (char *)SimulatorName(kind);
-        item.lParam = kind;
-        int row = (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
+        int row = InsertListRow(listView, (int)SendMessageA(listView, LVM_GETITEMCOUNT, 0, 0), SimulatorName(kind),
+                                kind);
         if (row >= 0)
             SetListCellText(listView, row, 1, installs->installPath[slot]);
     }

@@ -22,6 +22,20 @@ void InsertSharedColumns(HWND listView, const ListColumn *columns, int count)
     }
 }
 
+/* Inserts a row at index row (past the last: at the end) with text in its
+   first column and parameter as its lParam. Returns the row's index, -1
+   when it could not be inserted. */
+int InsertListRow(HWND listView, int row, const char *text, LPARAM parameter)
+{
+    LVITEMA item;
+    ZeroMemory(&item, sizeof(item));
+    item.mask = LVIF_TEXT | LVIF_PARAM;
+    item.iItem = row;
+    item.pszText = (char *)text;
+    item.lParam = parameter;
+    return (int)SendMessageA(listView, LVM_INSERTITEMA, 0, (LPARAM)&item);
+}
+
 /* Sets the text of column of row. */
 void SetListCellText(HWND listView, int row, int column, const char *text)
 {
