@@ -229,9 +229,5 @@ void AbandonMainWork(HWND window)
    set the cursor (the dialog procedure's answer to WM_SETCURSOR). */
 BOOL SetMainWorkCursor(HWND window, LPARAM hit)
 {
-    if (!MainWorkBusy() || LOWORD(hit) != HTCLIENT)
-        return FALSE;
-    SetCursor(LoadCursorA(NULL, IDC_APPSTARTING));
-    SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
-    return TRUE;
+    return MainWorkBusy() && SetBusyCursor(window, hit, IDC_APPSTARTING);
 }

@@ -167,18 +167,6 @@ static INT_PTR OnMissingContextMenu(HWND window, HWND target, LPARAM place)
     return command >= 0;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2, once a reading
-   still running has stopped; the other commands are those of every list
-   window (see OnListWindowCommand). */
-static INT_PTR OnMissingCommand(HWND window, WPARAM wParam)
-{
-    int id = LOWORD(wParam);
-    MissingView *view = MissingViewOf(window);
-    if ((id == IDOK || id == IDCANCEL) && view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
-        return TRUE;
-    return OnListWindowCommand(window, wParam, HELP_MISSING);
-}
-
 /* The Missing gauges window's dialog procedure: initialisation, its
    commands, the list's double-click and context menu, the reading's
    messages, and help; FALSE for everything else. */
@@ -186,26 +174,20 @@ INT_PTR CALLBACK MissingDialogProc(HWND window, UINT message, WPARAM wParam, LPA
 {
     INT_PTR result = FALSE;
     MissingView *view = MissingViewOf(window);
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return OnMissingInit(window, (MissingView *)lParam);
     case WM_COMMAND:
-        return OnMissingCommand(window, wParam);
+        return OnListWindowCommand(window, wParam, HELP_MISSING);
     case WM_NOTIFY:
         return OnMissingNotify(window, (const NMHDR *)lParam);
     case WM_CONTEXTMENU:
         return OnMissingContextMenu(window, (HWND)wParam, lParam);
-    case WM_DESTROY:
-        /* a window destroyed while it reads (its owner went) waits for the
-           reading, asked to stop, before its record goes */
-        if (view != NULL)
-            AbandonReadingWindow(&view->reading);
-        return FALSE;
     case WM_HELP:
         ShowHelpContext(window, HELP_MISSING);
         return TRUE;
     }
-    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
-        return result;
     return FALSE;
 }

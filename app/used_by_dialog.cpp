@@ -131,21 +131,6 @@ static INT_PTR OnUsedByInit(HWND window, UsedByView *view)
     return FALSE;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2; while the rows
-   are read, the window ends once the reading has stopped. Other commands
-   are not handled. */
-static INT_PTR OnUsedByCommand(HWND window, WPARAM wParam)
-{
-    int id = LOWORD(wParam);
-    if (id != IDOK && id != IDCANCEL)
-        return FALSE;
-    UsedByView *view = ViewOf(window);
-    if (view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
-        return TRUE;
-    EndDialog(window, id == IDOK ? 1 : 2);
-    return TRUE;
-}
-
 /* The list's context menu for a row (the right mouse button, Shift+F10 or
    the menu key): "&Save list as...", which saves the whole list. Returns
    FALSE for a context menu asked of any other window. */
@@ -166,24 +151,18 @@ INT_PTR CALLBACK UsedByDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     INT_PTR result = FALSE;
     UsedByView *view = ViewOf(window);
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return OnUsedByInit(window, (UsedByView *)lParam);
     case WM_COMMAND:
-        return OnUsedByCommand(window, wParam);
-    case WM_DESTROY:
-        /* a window destroyed while it reads (its owner went) waits for the
-           reading, asked to stop, before its record goes */
-        if (view != NULL)
-            AbandonReadingWindow(&view->reading);
-        return FALSE;
+        return OnListWindowCommand(window, wParam, HELP_USED_BY);
     case WM_CONTEXTMENU:
         return OnUsedByContextMenu(window, (HWND)wParam, lParam);
     case WM_HELP:
         ShowHelpContext(window, HELP_USED_BY);
         return TRUE;
     }
-    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
-        return result;
     return FALSE;
 }

@@ -352,7 +352,7 @@ static void TimedSave(ReportTree *report, const char *path, int format, const ch
     double start = NowMs();
     ListFile file;
     if (OpenListFile(&file, path, format))
-        WriteReportOutline(report, &file);
+        WriteReportOutline(report, &file, NULL);
     BOOL saved = CloseListFile(&file);
     char figure[64];
     wsprintfA(figure, "%.20s_ms", prefix);

@@ -145,40 +145,22 @@ static INT_PTR OnOnlyAircraftInit(HWND window, OnlyAircraftView *view)
     return FALSE;
 }
 
-/* OK ends the window with 1, Esc and the close box with 2, once a reading
-   still running has stopped; the other commands are those of every list
-   window (see OnListWindowCommand). */
-static INT_PTR OnOnlyAircraftCommand(HWND window, WPARAM wParam)
-{
-    int id = LOWORD(wParam);
-    OnlyAircraftView *view = OnlyAircraftViewOf(window);
-    if ((id == IDOK || id == IDCANCEL) && view != NULL && EndReadingWindow(&view->reading, id == IDOK ? 1 : 2))
-        return TRUE;
-    return OnListWindowCommand(window, wParam, HELP_ONLY_AIRCRAFT);
-}
-
 /* The window's dialog procedure: initialisation, its commands, the
    reading's messages and help; FALSE for everything else. */
 INT_PTR CALLBACK OnlyAircraftDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     INT_PTR result = FALSE;
     OnlyAircraftView *view = OnlyAircraftViewOf(window);
+    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return OnOnlyAircraftInit(window, (OnlyAircraftView *)lParam);
     case WM_COMMAND:
-        return OnOnlyAircraftCommand(window, wParam);
-    case WM_DESTROY:
-        /* a window destroyed while it reads (its owner went) waits for the
-           reading, asked to stop, before its record goes */
-        if (view != NULL)
-            AbandonReadingWindow(&view->reading);
-        return FALSE;
+        return OnListWindowCommand(window, wParam, HELP_ONLY_AIRCRAFT);
     case WM_HELP:
         ShowHelpContext(window, HELP_ONLY_AIRCRAFT);
         return TRUE;
     }
-    if (view != NULL && ReadingWindowMessage(&view->reading, message, wParam, lParam, &result))
-        return result;
     return FALSE;
 }

@@ -349,21 +349,14 @@ static void ReleaseReport(HWND window)
 }
 
 /* OK ends the Report with 1, Esc and the close box with 2; the image list
-   goes with it. While the tree is read, the window ends once the reading
-   has stopped; while it is saved, once the list is written. Other commands
-   are not handled. */
+   goes with it. (While the tree is read or saved, the reading's and the
+   save's messages take these first: the window ends once the reading has
+   stopped or the list is written.) Other commands are not handled. */
 static INT_PTR OnReportCommand(HWND window, WPARAM wParam)
 {
     int id = LOWORD(wParam);
     if (id != IDOK && id != IDCANCEL)
         return FALSE;
-    ReportOpening *opening = OpeningOf(window);
-    if (opening != NULL && BackgroundWorkRunning(&opening->save.work)) {
-        opening->save.endAsked = id == IDOK ? 1 : 2;
-        return TRUE;
-    }
-    if (opening != NULL && EndReadingWindow(&opening->reading, id == IDOK ? 1 : 2))
-        return TRUE;
     ReleaseReport(window);
     EndDialog(window, id == IDOK ? 1 : 2);
     return TRUE;
@@ -441,7 +434,7 @@ static BOOL ConfigOfItem(const ReportTree *report, HTREEITEM item, char *config)
 static void WriteReportSave(void *context, WorkProgress *progress)
 {
     ReportOpening *opening = (ReportOpening *)context;
-    WriteReportOutlineWith(&opening->report, &opening->save.list, progress);
+    WriteReportOutline(&opening->report, &opening->save.list, progress);
 }
 
 /* The save is over: the list file is moved over the chosen name, the tree
@@ -491,8 +484,9 @@ static void StartReportSave(HWND window, ReportOpening *opening)
 }
 
 /* Handles the messages of a save that runs for the dialog procedure: its
-   end, its progress timer and the wait cursor. Returns TRUE when it
-   handled message, with the procedure's answer in *result. */
+   end, its progress timer, the wait cursor, and OK and Cancel, which end
+   the window once the list is written. Returns TRUE when it handled
+   message, with the procedure's answer in *result. */
 static BOOL ReportSaveMessage(HWND window, ReportOpening *opening, UINT message, WPARAM wParam, LPARAM lParam,
                               INT_PTR *result)
 {
@@ -503,6 +497,11 @@ static BOOL ReportSaveMessage(HWND window, ReportOpening *opening, UINT message,
     ProgressSnapshot snapshot;
     char text[UI_TEXT_SIZE];
     switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+            return FALSE;
+        opening->save.endAsked = LOWORD(wParam) == IDOK ? 1 : 2;
+        return TRUE;
     case WM_WORK_DONE:
         if ((BackgroundWork *)lParam != work)
             return FALSE;
@@ -519,11 +518,7 @@ static BOOL ReportSaveMessage(HWND window, ReportOpening *opening, UINT message,
                                                                          sizeof(text)));
         return TRUE;
     case WM_SETCURSOR:
-        if (LOWORD(lParam) != HTCLIENT)
-            return FALSE;
-        SetCursor(LoadCursorA(NULL, IDC_WAIT));
-        SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        return SetBusyCursor(window, lParam, IDC_WAIT);
     }
     return FALSE;
 }
@@ -567,6 +562,10 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
 {
     INT_PTR result = FALSE;
     ReportOpening *opening = OpeningOf(window);
+    if (opening != NULL && ReportSaveMessage(window, opening, message, wParam, lParam, &result))
+        return result;
+    if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, lParam, &result))
+        return result;
     switch (message) {
     case WM_INITDIALOG:
         return OnReportInit(window, (ReportOpening *)lParam);
@@ -583,9 +582,5 @@ INT_PTR CALLBACK ReportDialogProc(HWND window, UINT message, WPARAM wParam, LPAR
         ShowHelpContext(window, HELP_REPORT);
         return TRUE;
     }
-    if (opening != NULL && ReportSaveMessage(window, opening, message, wParam, lParam, &result))
-        return result;
-    if (opening != NULL && ReadingWindowMessage(&opening->reading, message, wParam, lParam, &result))
-        return result;
     return FALSE;
 }

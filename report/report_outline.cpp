@@ -147,23 +147,17 @@ static void WriteAircraftItem(OutlineWriting *writing, const char *title, LPARAM
         WriteOutlineAircraft(writing, title);
 }
 
-/* A ListWriter for the Report (a ReportTree, the context): the tree's
-   root, then every aircraft item under it with the windows and gauges that
-   its expansion shows, read from the disk as it is now, the gauges looked
-   for through one finder; as an outline, or as comma-separated rows after
-   a header line. See WriteReportOutlineWith. */
-void WriteReportOutline(void *context, ListFile *list)
-{
-    WriteReportOutlineWith((const ReportTree *)context, list, NULL);
-}
-
-/* Writes the outline of WriteReportOutline, telling progress (null:
-   nobody) how many aircraft of how many are written and asking it before
-   each whether to stop: a stop ends the list early. The aircraft are taken
+/* Writes the Report's tree into list: the tree's root, then every aircraft
+   item under it with the windows and gauges that its expansion shows, read
+   from the disk as it is now, the gauges looked for through one finder; as
+   an outline, or as comma-separated rows after a header line. It tells
+   progress (null: nobody) how many aircraft of how many are written and
+   asks it before each whether to stop: a stop ends the list early. The
+   aircraft are taken
    from what the tree's reading kept, in the tree's order, not from the
    tree's window: this touches no window, and may run on a worker while the
    tree is neither read nor expanded. */
-void WriteReportOutlineWith(const ReportTree *report, ListFile *list, WorkProgress *progress)
+void WriteReportOutline(const ReportTree *report, ListFile *list, WorkProgress *progress)
 {
     OutlineWriting writing;
     ZeroMemory(&writing, sizeof(writing));

@@ -12,7 +12,6 @@
 #include "support/list_file.h"
 #include "support/work_progress.h"
 
-void WriteReportOutline(void *report, ListFile *list);
-void WriteReportOutlineWith(const ReportTree *report, ListFile *list, WorkProgress *progress);
+void WriteReportOutline(const ReportTree *report, ListFile *list, WorkProgress *progress);
 
 #endif

@@ -124,6 +124,18 @@ void RunWorkHere(WorkProcedure procedure, void *context, HWND statusLine)
     procedure(context, &progress);
 }
 
+/* Answers WM_SETCURSOR (hit: its lParam) for a window whose work runs:
+   over the client area the cursor becomes cursor (a system cursor's id).
+   Returns TRUE when it set it: the dialog procedure's answer. */
+BOOL SetBusyCursor(HWND window, LPARAM hit, LPCSTR cursor)
+{
+    if (LOWORD(hit) != HTCLIENT)
+        return FALSE;
+    SetCursor(LoadCursorA(NULL, cursor));
+    SetWindowLongPtrA(window, DWLP_MSGRESULT, TRUE);
+    return TRUE;
+}
+
 /* TRUE while a piece of work runs anywhere in the program. */
 BOOL AnyBackgroundWork(void)
 {

@@ -64,6 +64,7 @@ void StopBackgroundWork(BackgroundWork *work);
 BOOL TakeWorkProgress(BackgroundWork *work, ProgressSnapshot *snapshot);
 void RunWorkHere(WorkProcedure procedure, void *context, HWND statusLine);
 BOOL AnyBackgroundWork(void);
+BOOL SetBusyCursor(HWND window, LPARAM hit, LPCSTR cursor);
 BOOL FillSlice(FillStep step, void *context);
 
 #endif

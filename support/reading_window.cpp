@@ -84,14 +84,26 @@ static void ShowReadingProgress(ReadingWindow *reading)
                     ProgressStepsText(&snapshot, IDS_READING_STEPS, text, sizeof(text)));
 }
 
-/* Handles the messages of the reading for the window's dialog procedure:
-   its end, its two timers, and the wait cursor over the client area while
-   it is busy. Returns TRUE when it handled message, with the procedure's
-   answer in *result. */
+/* Handles the messages of the reading for the window's dialog procedure,
+   which passes each message here first: its end, its two timers, the wait
+   cursor over the client area while it is busy, OK and Cancel while it
+   reads (the window ends with 1 or 2 once the reading has stopped; see
+   EndReadingWindow), and the window's destruction, after which the
+   procedure goes on with the message. Returns TRUE when it handled
+   message, with the procedure's answer in *result. */
 BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, LPARAM lParam, INT_PTR *result)
 {
     *result = TRUE;
     switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) != IDOK && LOWORD(wParam) != IDCANCEL)
+            return FALSE;
+        return EndReadingWindow(reading, LOWORD(wParam) == IDOK ? 1 : 2);
+    case WM_DESTROY:
+        /* a window destroyed while it reads (its owner went) waits for the
+           reading, asked to stop, before its record goes */
+        AbandonReadingWindow(reading);
+        return FALSE;
     case WM_WORK_DONE:
         /* the end of another piece of work of the window is not this one's */
         if ((BackgroundWork *)lParam != &reading->work)
@@ -107,11 +119,7 @@ BOOL ReadingWindowMessage(ReadingWindow *reading, UINT message, WPARAM wParam, L
             return FALSE;
         return TRUE;
     case WM_SETCURSOR:
-        if (!ReadingWindowBusy(reading) || LOWORD(lParam) != HTCLIENT)
-            return FALSE;
-        SetCursor(LoadCursorA(NULL, IDC_WAIT));
-        SetWindowLongPtrA(reading->window, DWLP_MSGRESULT, TRUE);
-        return TRUE;
+        return ReadingWindowBusy(reading) && SetBusyCursor(reading->window, lParam, IDC_WAIT);
     }
     return FALSE;
 }

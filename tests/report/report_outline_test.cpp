@@ -124,7 +124,7 @@ protected:
         std::string path = root + "\\" + name;
         ListFile list;
         EXPECT_TRUE(OpenListFile(&list, path.c_str(), format));
-        WriteReportOutline(&report, &list);
+        WriteReportOutline(&report, &list, NULL);
         EXPECT_TRUE(CloseListFile(&list)) << "error " << list.error;
         return ReadFileBytes(path);
     }
